@@ -1,0 +1,16 @@
+// 3x3 rotation held as three Vector rows; transform() dots a vector with each row.
+#pragma once
+
+#include "geometry/vector.h"
+
+struct Matrix {
+    Vector row0{1.0f, 0.0f, 0.0f};
+    Vector row1{0.0f, 1.0f, 0.0f};
+    Vector row2{0.0f, 0.0f, 1.0f};
+
+    // Rotation by a about x, then by c about z, then by b about y; rows' w unchanged.
+    void setRotation(float a, float b, float c);
+
+    // out.x/y/z = dot(v, row0/1/2); out.w unchanged. out must be distinct from v.
+    void transform(const Vector& v, Vector& out) const;
+};

@@ -1,0 +1,203 @@
+// Platform layer: the window, message, OpenGL-context and clock services that the program
+// was written against, under their classic Win32 names, provided here over SDL2.
+// Every declaration is the layer's own; only what the program uses is here, and each
+// operation says in one line what the program relies on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+// ---- Basic types ----
+typedef int BOOL;
+typedef unsigned char BYTE;
+typedef uint16_t WORD;
+typedef uint32_t DWORD;
+typedef unsigned int UINT;
+typedef uint16_t ATOM;
+typedef uintptr_t WPARAM;
+typedef intptr_t LPARAM;
+typedef intptr_t LRESULT;
+
+struct PlatformWindow;
+struct PlatformInstance;
+struct PlatformCursor;
+struct PlatformIcon;
+struct PlatformBrush;
+struct PlatformMenu;
+struct PlatformGLContext;
+struct PlatformDeviceContext;
+typedef PlatformWindow* HWND;
+typedef PlatformDeviceContext* HDC;
+typedef PlatformInstance* HINSTANCE;
+typedef PlatformCursor* HCURSOR;
+typedef PlatformIcon* HICON;
+typedef PlatformBrush* HBRUSH;
+typedef PlatformMenu* HMENU;
+typedef PlatformGLContext* HGLRC;
+
+typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+
+struct POINT {
+    long x, y;
+};
+struct RECT {
+    long left, top, right, bottom;
+};
+
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    DWORD time;
+    POINT pt;
+};
+
+struct WNDCLASSA {
+    UINT style;
+    WNDPROC lpfnWndProc;
+    int cbClsExtra;
+    int cbWndExtra;
+    HINSTANCE hInstance;
+    HICON hIcon;
+    HCURSOR hCursor;
+    HBRUSH hbrBackground;
+    const char* lpszMenuName;
+    const char* lpszClassName;
+};
+
+struct PIXELFORMATDESCRIPTOR {
+    WORD nSize;
+    WORD nVersion;
+    DWORD dwFlags;
+    BYTE iPixelType;
+    BYTE cColorBits;
+    BYTE cRedBits, cRedShift, cGreenBits, cGreenShift, cBlueBits, cBlueShift;
+    BYTE cAlphaBits, cAlphaShift;
+    BYTE cAccumBits, cAccumRedBits, cAccumGreenBits, cAccumBlueBits, cAccumAlphaBits;
+    BYTE cDepthBits;
+    BYTE cStencilBits;
+    BYTE cAuxBuffers;
+    BYTE iLayerType;
+    BYTE bReserved;
+    DWORD dwLayerMask, dwVisibleMask, dwDamageMask;
+};
+static_assert(sizeof(PIXELFORMATDESCRIPTOR) == 40, "pixel format record has its 40-byte layout");
+
+union LARGE_INTEGER {
+    int64_t QuadPart;
+};
+
+// ---- Constants ----
+constexpr UINT WM_CREATE = 0x0001;
+constexpr UINT WM_DESTROY = 0x0002;
+constexpr UINT WM_SIZE = 0x0005;
+constexpr UINT WM_PAINT = 0x000F;
+constexpr UINT WM_CLOSE = 0x0010;
+constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_KEYDOWN = 0x0100;
+constexpr UINT WM_CHAR = 0x0102;
+
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM SIZE_MINIMIZED = 1;
+constexpr WPARAM SIZE_MAXIMIZED = 2;
+
+constexpr UINT MB_OK = 0x00;
+constexpr UINT MB_OKCANCEL = 0x01;
+constexpr UINT MB_ICONERROR = 0x10;
+constexpr UINT MB_ICONWARNING = 0x30;
+constexpr int IDOK = 1;
+constexpr int IDCANCEL = 2;
+
+constexpr UINT PM_NOREMOVE = 0x0;
+constexpr UINT PM_REMOVE = 0x1;
+
+constexpr UINT CS_VREDRAW = 0x0001;
+constexpr UINT CS_HREDRAW = 0x0002;
+constexpr UINT CS_OWNDC = 0x0020;
+
+constexpr DWORD WS_EX_LEFT = 0x00000000;
+constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
+constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
+constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr int CW_USEDEFAULT = int(0x80000000u);
+constexpr int SW_SHOW = 5;
+
+constexpr DWORD PFD_DOUBLEBUFFER = 0x01;
+constexpr DWORD PFD_DRAW_TO_WINDOW = 0x04;
+constexpr DWORD PFD_SUPPORT_OPENGL = 0x20;
+constexpr BYTE PFD_TYPE_RGBA = 0;
+constexpr BYTE PFD_MAIN_PLANE = 0;
+
+constexpr int BITSPIXEL = 12;
+
+#define IDC_ARROW (reinterpret_cast<const char*>(uintptr_t(32512)))
+
+inline WORD LOWORD(LPARAM v) { return WORD(uintptr_t(v) & 0xFFFF); }
+inline WORD HIWORD(LPARAM v) { return WORD((uintptr_t(v) >> 16) & 0xFFFF); }
+
+// ---- Process start-up ----
+// Called once by the layer's main() after every global object is constructed; its result is
+// the exit status.
+int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand);
+
+// ---- Windows and messages ----
+// Modal box; returns IDOK for OK, IDCANCEL for Cancel or a closed box, 0 if it cannot appear.
+int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags);
+// The standard arrow cursor.
+HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
+// Keeps the class; a non-zero atom, 0 on failure.
+ATOM RegisterClassA(const WNDCLASSA* windowClass);
+// A hidden window whose WM_CREATE has been handled before this returns; null on failure.
+HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
+                     int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
+                     void* param);
+// Visible; WM_SIZE with the client size has been handled by the time this returns.
+BOOL ShowWindow(HWND window, int showCommand);
+// Sends one WM_PAINT straight to the window procedure if the window needs paint.
+BOOL UpdateWindow(HWND window);
+// Never waits. Non-zero when a message was copied (and, with PM_REMOVE, taken); yields
+// WM_PAINT when nothing else waits and the window needs paint.
+BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+// A key press queues a WM_CHAR with its character code.
+BOOL TranslateMessage(const MSG* message);
+// Calls the window's procedure; nothing for a message without a window.
+LRESULT DispatchMessageA(const MSG* message);
+// The whole client area needs paint.
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
+// Painted until the next invalidation.
+BOOL ValidateRect(HWND window, const RECT* rect);
+// The window's own device context, valid until the window is destroyed.
+HDC GetDC(HWND window);
+// Default handling; WM_CLOSE destroys the window, which sends WM_DESTROY.
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Queues WM_QUIT with the given code.
+void PostQuitMessage(int exitCode);
+// Replaces the window's title.
+BOOL SetWindowTextA(HWND window, const char* text);
+// Queues a message for the window.
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// ---- Pixel format, OpenGL context, buffer swap ----
+// The display's colour depth for BITSPIXEL.
+int GetDeviceCaps(HDC dc, int index);
+// The number (from 1) of the supported format that best matches; 0 when none does.
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request);
+// The window gets that pixel format.
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request);
+// A new OpenGL context for the window's pixel format; null on failure.
+HGLRC wglCreateContext(HDC dc);
+// Makes the context current on this thread; with null, none is current.
+BOOL wglMakeCurrent(HDC dc, HGLRC context);
+// Frees the context.
+BOOL wglDeleteContext(HGLRC context);
+// The back buffer, just drawn, becomes visible.
+BOOL SwapBuffers(HDC dc);
+
+// ---- Clock and debugger output ----
+// Counts per second of the performance counter, greater than 0.
+BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
+// The counter's current value, never going back.
+BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
+// The text goes to an attached debugger; without one nothing happens.
+void OutputDebugStringA(const char* text);

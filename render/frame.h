@@ -1,0 +1,13 @@
+// One frame: view volume check, frame-rate title, scene step, close request, logs, flames.
+#pragma once
+
+#include <cstdint>
+
+extern int32_t frameCount;  // frames finished since the last title update
+extern float lastFpsTime;   // elapsed at the last title update
+
+// Draws one frame into the current context; the caller swaps the buffers.
+void renderFrame();
+
+// One flame: a hexagon with a yellow centre of the given alpha and a transparent red rim.
+void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha);
