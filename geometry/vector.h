@@ -8,7 +8,7 @@ struct Vector {
 
     // Leaves every component unset: each user assigns before reading.
     Vector() = default;
-    Vector(float x, float y, float z) : x(x), y(y), z(z), w(1.0f) {}
+    constexpr Vector(float x, float y, float z) : x(x), y(y), z(z), w(1.0f) {}
 
     Vector operator*(float s) const;
     Vector operator+(const Vector& a) const; // w from the left operand

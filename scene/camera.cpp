@@ -1,1 +1,54 @@
-// Placeholder until the scene core lands.
+// The camera stage of a scene step: turns the world about the vertical through the fire's
+// centre, then projects every live flame by hand into the renderer's flat view.
+#include "scene/camera.h"
+
+#include "scene/particles.h"
+#include "scene/scene_state.h"
+
+const float focalLength = 2.0f;
+
+namespace {
+constexpr float DepthScale = 0.05f; // the float 0.050000001, promoted to double
+}
+
+ScreenVertex projectPoint(const Vector& q) {
+    ScreenVertex s;
+    s.x = float(double(focalLength) * q.x / q.y);
+    s.y = float(double(focalLength) * q.z / q.y);
+    s.depth = float(1.0 - double(DepthScale) * q.y);
+    return s;
+}
+
+void viewTransform(const Matrix& viewMatrix, const Vector& viewOffset, const Vector& p,
+                   Vector& out) {
+    viewMatrix.transform(p, out);
+    out += viewOffset;
+}
+
+void projectParticles(const Matrix& viewMatrix, const Vector& viewOffset) {
+    for (int i = 0; i < particleCount; ++i) {
+        Particle& p = particles[i];
+        Vector q(0.0f, 0.0f, 0.0f);
+        viewTransform(viewMatrix, viewOffset, p.position, q);
+        const double f = focalLength;
+        p.screenX = float(f * q.x / q.y);
+        p.screenY = float(f * q.z / q.y);
+        p.halfWidth = float(f * p.size.x / q.y);
+        p.halfHeight = float(f * p.size.z / q.y);
+    }
+}
+
+void updateCamera(float dt, Matrix& viewMatrix, Vector& viewOffset) {
+    if (rotating) {
+        cameraAngle = float(double(cameraAngle) + double(cameraSpeed) * dt);
+        logsDirty = 1;
+    }
+
+    // Rebuilt on every call, so that fireCenter maps onto itself whatever the angle.
+    viewMatrix.setRotation(0.0f, 0.0f, cameraAngle);
+    Vector turnedCenter(0.0f, 0.0f, 0.0f);
+    viewMatrix.transform(fireCenter, turnedCenter);
+    viewOffset = fireCenter - turnedCenter;
+
+    projectParticles(viewMatrix, viewOffset);
+}

@@ -1,1 +1,72 @@
-// Placeholder until the scene core lands.
+// Builds the projected mesh of each log: the cap at the end nearer the camera and five rings
+// of rim points along the log, all in screen space, wound clockwise where they face the camera.
+#include "scene/log_mesh.h"
+
+namespace {
+constexpr float Diagonal = 0.7071f; // the float nearest 0.7071, not sqrt(1/2)
+constexpr float LogRadius = 0.2f;
+const Vector worldUp(0.0f, 0.0f, 1.0f);
+} // namespace
+
+// Unit circle of the cross-section at 45 degree steps, from `side` toward `top`; the last
+// point repeats the first so that a fan or strip over the nine points closes.
+const RimPoint rimTable[RimPointCount] = {
+    {1.0f, 0.0f},          {Diagonal, Diagonal},  {0.0f, 1.0f},
+    {-Diagonal, Diagonal}, {-1.0f, 0.0f},         {-Diagonal, -Diagonal},
+    {0.0f, -1.0f},         {Diagonal, -Diagonal}, {1.0f, 0.0f},
+};
+
+LogMesh logMeshes[LogCount];
+
+namespace {
+
+ScreenVertex projectRimPoint(const Vector& center, const Vector& side, const Vector& top, int k) {
+    return projectPoint((center + side * rimTable[k].cos) + top * rimTable[k].sin);
+}
+
+void buildLogMesh(const WoodLog& log, const Matrix& viewMatrix, const Vector& viewOffset,
+                  LogMesh& mesh) {
+    Vector nearEnd(0.0f, 0.0f, 0.0f);
+    viewTransform(viewMatrix, viewOffset, log.start, nearEnd);
+    Vector viewAxis(0.0f, 0.0f, 0.0f);
+    viewMatrix.transform(log.axis, viewAxis);
+
+    // Start from the end nearer the camera, with the axis pointing away from it.
+    if (viewAxis.y < 0.0f) {
+        nearEnd += viewAxis;
+        viewAxis *= -1.0f;
+    }
+
+    // The orientation of this frame and the rim's direction make faces toward the camera
+    // run clockwise on screen.
+    Vector side(0.0f, 0.0f, 0.0f);
+    side.cross(worldUp, viewAxis);
+    Vector top(0.0f, 0.0f, 0.0f);
+    top.cross(viewAxis, side);
+    side *= float(double(LogRadius) / side.length());
+    top *= float(double(LogRadius) / top.length());
+    Vector& quarterAxis = viewAxis;
+    quarterAxis *= 0.25f;
+
+    mesh.capCenter = projectPoint(nearEnd);
+    for (int k = 0; k < RimPointCount; ++k) {
+        mesh.capRim[k] = projectRimPoint(nearEnd, side, top, k);
+    }
+    for (int r = 0; r < RingCount; ++r) {
+        if (r > 0) {
+            nearEnd += quarterAxis;
+        }
+        for (int k = 0; k < RimPointCount; ++k) {
+            mesh.rings[r][k] = projectRimPoint(nearEnd, side, top, k);
+        }
+    }
+}
+
+} // namespace
+
+void rebuildLogMeshes(const Matrix& viewMatrix, const Vector& viewOffset) {
+    for (int i = 0; i < LogCount; ++i) {
+        buildLogMesh(logs[i], viewMatrix, viewOffset, logMeshes[i]);
+    }
+    logsDirty = 0;
+}
