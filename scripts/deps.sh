@@ -1,16 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running or testing needs and that are missing.
-# Usage: deps.sh run|test
+# Installs the Debian packages that building, running, testing or linting needs, if missing.
+# Usage: deps.sh run|test|lint
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
-test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick)
+test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick desktop-file-utils man-db)
+lint_pkgs=(clang-format clang-tidy cppcheck)
 
 want=("${build_pkgs[@]}")
-if [ "${1:-run}" = test ]; then
-    want+=("${test_pkgs[@]}")
-fi
+case "${1:-run}" in
+test) want+=("${test_pkgs[@]}") ;;
+lint) want+=("${lint_pkgs[@]}") ;;
+esac
 
 missing=()
 for p in "${want[@]}"; do
