@@ -1,0 +1,135 @@
+#!/usr/bin/env bash
+# Installs a built tree into a temporary prefix and checks what a desktop user gets: the program,
+# a valid desktop entry whose icon and window class match, and a manual page that renders cleanly.
+# Usage: install_test.sh BUILD_DIR
+set -uo pipefail
+
+build=${1:?usage: install_test.sh BUILD_DIR}
+work=$(mktemp -d)
+prefix=$work/prefix
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+failures=0
+fail() {
+    echo "FAIL: $*"
+    failures=$((failures + 1))
+}
+
+if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
+    cat "$work/install.log"
+    echo "FAIL: cmake --install into $prefix did not succeed"
+    exit 1
+fi
+
+# The installed files, where the GNU layout and the icon theme put them.
+bin=$prefix/bin/emberlet
+entry=$prefix/share/applications/emberlet.desktop
+icon=$prefix/share/icons/hicolor/scalable/apps/emberlet.svg
+page=$prefix/share/man/man6/emberlet.6
+[ -x "$bin" ] || fail "expected an executable program at bin/emberlet"
+for f in "$entry" "$icon" "$page"; do
+    [ -s "$f" ] || fail "expected ${f#"$prefix"/} to be installed and not empty"
+done
+
+# The desktop entry: valid with no warnings or hints, and its keys agree with what is installed.
+if [ -f "$entry" ]; then
+    out=$(desktop-file-validate "$entry" 2>&1)
+    rc=$?
+    [ $rc -eq 0 ] && [ -z "$out" ] || fail "desktop-file-validate should pass silently, got (rc $rc): $out"
+    key() { sed -n "s/^$1=//p" "$entry"; }
+    [ "$(key Name)" = Emberlet ] || fail "expected Name=Emberlet, got '$(key Name)'"
+    [ "$(key Terminal)" = false ] || fail "expected Terminal=false, got '$(key Terminal)'"
+    [ -n "$(key Comment)" ] || fail "expected a Comment"
+    exec_cmd=$(key Exec)
+    [ -x "$prefix/bin/${exec_cmd%% *}" ] || fail "Exec=$exec_cmd does not name the installed program"
+    icon_name=$(key Icon)
+    [ -f "$prefix/share/icons/hicolor/scalable/apps/$icon_name.svg" ] ||
+        fail "Icon=$icon_name has no icon installed in the hicolor theme"
+    wm_class=$(key StartupWMClass)
+    [ "$wm_class" = emberlet ] || fail "expected StartupWMClass=emberlet, got '$wm_class'"
+fi
+
+# The icon parses as a square SVG image.
+if [ -f "$icon" ]; then
+    size=$(identify -format '%wx%h' "$icon" 2>&1)
+    [ "$size" = 128x128 ] || fail "expected the icon to be a 128x128 image, identify says: $size"
+fi
+
+# The manual page renders without warnings and man finds it in the installed tree.
+if [ -f "$page" ]; then
+    warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
+    [ -z "$warnings" ] || fail "man -l should render emberlet.6 without warnings, got: $warnings"
+    text=$(MANWIDTH=80 man -M "$prefix/share/man" 6 emberlet 2>&1)
+    grep -q "emberlet - a small real-time camp fire" <<<"$text" ||
+        fail "man -M PREFIX/share/man 6 emberlet should show the page, got: $(head -5 <<<"$text")"
+    for section in NAME SYNOPSIS DESCRIPTION KEYS "EXIT STATUS"; do
+        grep -q "^$section\$" <<<"$text" || fail "expected a $section section in the manual page"
+    done
+fi
+
+# The installed program, started under Xvfb, gives its window the class the desktop entry names.
+wait_for() { # wait_for SECONDS COMMAND...: retries COMMAND until it succeeds or time runs out
+    local end=$((SECONDS + $1))
+    shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -ge $end ] && return 1
+        sleep 0.2
+    done
+}
+fire_window() { # fire_window BOX: the program's window, titled Emberlet or with the frame rate
+    local id
+    for id in $(xdotool search --onlyvisible --name '^Emberlet' 2>/dev/null); do
+        if [ "$id" != "$1" ]; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+press() { # press WINDOW KEY: there is no window manager, so point at the window and focus it
+    timeout 10 xdotool mousemove --window "$1" 10 10 windowfocus "$1" key "$2"
+}
+if [ -x "$bin" ]; then
+    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+    export DISPLAY=:$(head -1 "$work/display")
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    # A time limit on the whole run, so a program that never closes cannot hang the test.
+    timeout 90 "$bin" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    if wait_for 15 xdotool search --onlyvisible --name '^Emberlet$'; then
+        box=$(xdotool search --onlyvisible --name '^Emberlet$' | head -1)
+        press "$box" Return
+        if wait_for 15 fire_window "$box"; then
+            id=$(fire_window "$box")
+            class=$(xprop -id "$id" WM_CLASS)
+            grep -q '= "emberlet", "emberlet"$' <<<"$class" ||
+                fail "expected WM_CLASS \"emberlet\", \"emberlet\" on the fire window, got: $class"
+            press "$id" Escape
+            wait "$app_pid"
+            rc=$?
+            app_pid=
+            [ $rc -ne 124 ] || fail "the installed program did not close by itself after ESC"
+            [ $rc -eq 124 ] || [ $rc -eq 0 ] ||
+                fail "expected exit status 0 after ESC put the fire out, got $rc"
+        else
+            fail "no window titled Emberlet appeared after OK in the help box: $(cat "$work/app.log")"
+        fi
+    else
+        fail "the installed program showed no help box: $(cat "$work/app.log")"
+    fi
+fi
+
+if [ $failures -ne 0 ]; then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "install into a temporary prefix: all checks passed"
