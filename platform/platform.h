@@ -133,8 +133,12 @@ constexpr int BITSPIXEL = 12;
 
 #define IDC_ARROW (reinterpret_cast<const char*>(uintptr_t(32512)))
 
-inline WORD LOWORD(LPARAM v) { return WORD(uintptr_t(v) & 0xFFFF); }
-inline WORD HIWORD(LPARAM v) { return WORD((uintptr_t(v) >> 16) & 0xFFFF); }
+inline WORD LOWORD(LPARAM v) {
+    return WORD(uintptr_t(v) & 0xFFFF);
+}
+inline WORD HIWORD(LPARAM v) {
+    return WORD((uintptr_t(v) >> 16) & 0xFFFF);
+}
 
 // ---- Process start-up ----
 // Called once by the layer's main() after every global object is constructed; its result is

@@ -1,0 +1,140 @@
+// Pixel format, OpenGL contexts and the buffer swap. The window's SDL window is made when
+// its pixel format is set, since SDL fixes the visual at that moment.
+#include "platform/platform_internal.h"
+#include "platform/platform_testing.h"
+
+namespace {
+
+constexpr int MaxContexts = 8;
+PlatformGLContext contextTable[MaxContexts];
+
+bool failContexts = false;
+
+PlatformWindow* windowOf(HDC dc) {
+    return dc ? liveWindow(dc->window) : nullptr;
+}
+
+PlatformGLContext* liveContext(HGLRC context) {
+    for (PlatformGLContext& entry : contextTable) {
+        if (&entry == context && entry.used) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+// The one kind of format the layer gives: a window-drawable RGBA format for OpenGL.
+bool formatSupported(const PIXELFORMATDESCRIPTOR* request) {
+    return request && request->nSize == sizeof(PIXELFORMATDESCRIPTOR) && request->nVersion == 1 &&
+           (request->dwFlags & PFD_DRAW_TO_WINDOW) && (request->dwFlags & PFD_SUPPORT_OPENGL) &&
+           request->iPixelType == PFD_TYPE_RGBA && request->iLayerType == PFD_MAIN_PLANE;
+}
+
+} // namespace
+
+void releaseContextsOf(PlatformWindow* window) {
+    for (PlatformGLContext& entry : contextTable) {
+        if (entry.used && entry.window == window) {
+            if (SDL_GL_GetCurrentContext() == entry.sdlContext) {
+                SDL_GL_MakeCurrent(window->sdlWindow, nullptr);
+            }
+            SDL_GL_DeleteContext(entry.sdlContext);
+            entry = PlatformGLContext{};
+        }
+    }
+}
+
+int GetDeviceCaps(HDC dc, int index) {
+    if (!windowOf(dc) || index != BITSPIXEL || !ensureVideo()) {
+        return 0;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+        return 0;
+    }
+    return int(SDL_BITSPERPIXEL(mode.format));
+}
+
+int ChoosePixelFormat(HDC dc, const PIXELFORMATDESCRIPTOR* request) {
+    return windowOf(dc) && formatSupported(request) ? 1 : 0;
+}
+
+BOOL SetPixelFormat(HDC dc, int format, const PIXELFORMATDESCRIPTOR* request) {
+    PlatformWindow* window = windowOf(dc);
+    // A window's pixel format is set once.
+    if (!window || window->hasPixelFormat || format != 1 || !formatSupported(request)) {
+        return 0;
+    }
+    window->pixelFormat = *request;
+    if (!createSdlWindow(window)) {
+        return 0;
+    }
+    window->hasPixelFormat = true;
+    return 1;
+}
+
+HGLRC wglCreateContext(HDC dc) {
+    PlatformWindow* window = windowOf(dc);
+    if (!window || !window->hasPixelFormat || failContexts) {
+        return nullptr;
+    }
+    PlatformGLContext* context = nullptr;
+    for (PlatformGLContext& entry : contextTable) {
+        if (!entry.used) {
+            context = &entry;
+            break;
+        }
+    }
+    if (!context) {
+        return nullptr;
+    }
+    // SDL makes a new context current; the caller asks for that separately.
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_GLContext made = SDL_GL_CreateContext(window->sdlWindow);
+    if (!made) {
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(previous ? previousWindow : window->sdlWindow, previous);
+    *context = PlatformGLContext{true, made, window};
+    return context;
+}
+
+BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
+    if (!handle) {
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+        return 1;
+    }
+    PlatformWindow* window = windowOf(dc);
+    PlatformGLContext* context = liveContext(handle);
+    if (!window || !context || !window->sdlWindow) {
+        return 0;
+    }
+    return SDL_GL_MakeCurrent(window->sdlWindow, context->sdlContext) == 0 ? 1 : 0;
+}
+
+BOOL wglDeleteContext(HGLRC handle) {
+    PlatformGLContext* context = liveContext(handle);
+    if (!context) {
+        return 0;
+    }
+    if (SDL_GL_GetCurrentContext() == context->sdlContext) {
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+    }
+    SDL_GL_DeleteContext(context->sdlContext);
+    *context = PlatformGLContext{};
+    return 1;
+}
+
+BOOL SwapBuffers(HDC dc) {
+    PlatformWindow* window = windowOf(dc);
+    if (!window || !window->sdlWindow) {
+        return 0;
+    }
+    SDL_GL_SwapWindow(window->sdlWindow);
+    return 1;
+}
+
+void platformFailContextCreation(bool fail) {
+    failContexts = fail;
+}

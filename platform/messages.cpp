@@ -1,0 +1,268 @@
+// The message queue: a fixed ring of posted messages fed from SDL's events, the quit flag,
+// paint messages made on demand, and key presses translated into characters.
+#include <cstring>
+
+#include "platform/platform_internal.h"
+#include "platform/platform_testing.h"
+
+namespace {
+
+constexpr int QueueSize = 256;
+MSG queue[QueueSize];
+int queueHead = 0; // oldest message
+int queueCount = 0;
+
+bool quitPosted = false;
+int quitCode = 0;
+
+void (*dispatchObserver)(const MSG*) = nullptr;
+
+// The character each SDL scancode typed when it was last pressed; TranslateMessage reads it
+// back through the scancode that a key-down message carries in bits 16 to 24.
+int typedChar[SDL_NUM_SCANCODES];
+
+DWORD nowMs() {
+    return DWORD(SDL_GetTicks64());
+}
+
+bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (queueCount == QueueSize) {
+        return false;
+    }
+    MSG& slot = queue[(queueHead + queueCount) % QueueSize];
+    slot = MSG{window, message, wParam, lParam, nowMs(), {0, 0}};
+    ++queueCount;
+    return true;
+}
+
+// Character code for a key with the given modifiers, US layout; -1 for keys that type none.
+int characterFor(SDL_Keycode key, Uint16 mod) {
+    bool shift = (mod & KMOD_SHIFT) != 0;
+    bool caps = (mod & KMOD_CAPS) != 0;
+    switch (key) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+        return 13;
+    case SDLK_ESCAPE:
+        return 27;
+    case SDLK_SPACE:
+    case SDLK_KP_SPACE:
+        return 32;
+    case SDLK_BACKSPACE:
+        return 8;
+    case SDLK_TAB:
+        return 9;
+    default:
+        break;
+    }
+    if (key >= SDLK_a && key <= SDLK_z) {
+        if ((mod & KMOD_CTRL) != 0) {
+            return int(key - SDLK_a + 1);
+        }
+        return shift != caps ? int(key - SDLK_a + 'A') : int(key);
+    }
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) {
+        return (mod & KMOD_NUM) != 0 ? int('1' + (key - SDLK_KP_1)) : -1;
+    }
+    if (key == SDLK_KP_0) {
+        return (mod & KMOD_NUM) != 0 ? '0' : -1;
+    }
+    switch (key) {
+    case SDLK_KP_DIVIDE:
+        return '/';
+    case SDLK_KP_MULTIPLY:
+        return '*';
+    case SDLK_KP_MINUS:
+        return '-';
+    case SDLK_KP_PLUS:
+        return '+';
+    default:
+        break;
+    }
+    if (key > 32 && key < 127) {
+        if (!shift) {
+            return int(key);
+        }
+        static const char plain[] = "1234567890-=[]\\;',./`";
+        static const char shifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+        const char* at = std::strchr(plain, int(key));
+        return at ? shifted[at - plain] : int(key);
+    }
+    return -1;
+}
+
+void queueKeyDown(const SDL_KeyboardEvent& key) {
+    PlatformWindow* window = windowForId(key.windowID);
+    if (!window) {
+        return;
+    }
+    SDL_Scancode scancode = key.keysym.scancode;
+    if (scancode < 0 || scancode >= SDL_NUM_SCANCODES) {
+        scancode = SDL_SCANCODE_UNKNOWN;
+    }
+    typedChar[scancode] = characterFor(key.keysym.sym, key.keysym.mod);
+    // Repeat count 1, the scancode, and bit 30 for a key that was already down.
+    LPARAM lParam = LPARAM(1 | (uintptr_t(scancode) << 16) | (key.repeat ? uintptr_t(1) << 30 : 0));
+    WPARAM virtualKey = WPARAM(key.keysym.sym & 0xFFFF);
+    if (key.keysym.sym >= SDLK_a && key.keysym.sym <= SDLK_z) {
+        virtualKey = WPARAM(key.keysym.sym - SDLK_a + 'A');
+    }
+    enqueue(window, WM_KEYDOWN, virtualKey, lParam);
+}
+
+void handleWindowEvent(const SDL_WindowEvent& event) {
+    PlatformWindow* window = windowForId(event.windowID);
+    if (!window) {
+        return;
+    }
+    switch (event.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        enqueue(window, WM_CLOSE, 0, 0);
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+        window->minimized = true;
+        window->needsPaint = false;
+        reportSize(window);
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        window->minimized = false;
+        reportSize(window);
+        break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+        if (!window->minimized) {
+            reportSize(window);
+        }
+        break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        if (!window->minimized) {
+            window->needsPaint = true;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Takes everything SDL has; size changes go straight to the window procedure.
+void pumpEvents() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_KEYDOWN:
+            queueKeyDown(event.key);
+            break;
+        case SDL_WINDOWEVENT:
+            handleWindowEvent(event.window);
+            break;
+        case SDL_QUIT: // an interrupt or termination signal: ask every window to close
+            for (PlatformWindow& window : windowTable) {
+                if (window.used) {
+                    enqueue(&window, WM_CLOSE, 0, 0);
+                }
+            }
+            break;
+        default: // text input is ignored: TranslateMessage makes the characters
+            break;
+        }
+    }
+}
+
+PlatformWindow* windowNeedingPaint() {
+    for (PlatformWindow& window : windowTable) {
+        if (window.used && window.visible && window.needsPaint && !window.minimized) {
+            return &window;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void purgeMessages(PlatformWindow* window) {
+    int kept = 0;
+    for (int i = 0; i < queueCount; ++i) {
+        const MSG& message = queue[(queueHead + i) % QueueSize];
+        if (window && message.hwnd != window) {
+            queue[(queueHead + kept) % QueueSize] = message;
+            ++kept;
+        }
+    }
+    queueCount = kept;
+    if (!window) {
+        queueHead = 0;
+        quitPosted = false;
+        quitCode = 0;
+    }
+}
+
+BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
+    pumpEvents();
+    if (queueCount > 0) {
+        *message = queue[queueHead];
+        if (removeFlags & PM_REMOVE) {
+            queueHead = (queueHead + 1) % QueueSize;
+            --queueCount;
+        }
+        return 1;
+    }
+    if (quitPosted) {
+        *message = MSG{nullptr, WM_QUIT, WPARAM(quitCode), 0, nowMs(), {0, 0}};
+        if (removeFlags & PM_REMOVE) {
+            quitPosted = false;
+        }
+        return 1;
+    }
+    // Paint is not queued: it is reported while the window needs it, until validated.
+    if (PlatformWindow* window = windowNeedingPaint()) {
+        *message = MSG{window, WM_PAINT, 0, 0, nowMs(), {0, 0}};
+        return 1;
+    }
+    return 0;
+}
+
+BOOL TranslateMessage(const MSG* message) {
+    if (!message || message->message != WM_KEYDOWN) {
+        return 0;
+    }
+    int scancode = int((uintptr_t(message->lParam) >> 16) & 0x1FF);
+    int code = scancode < SDL_NUM_SCANCODES ? typedChar[scancode] : -1;
+    if (code < 0) {
+        return 0;
+    }
+    enqueue(message->hwnd, WM_CHAR, WPARAM(code), message->lParam);
+    return 1;
+}
+
+LRESULT DispatchMessageA(const MSG* message) {
+    if (!message) {
+        return 0;
+    }
+    if (dispatchObserver) {
+        dispatchObserver(message);
+    }
+    PlatformWindow* window = liveWindow(message->hwnd);
+    if (!window) {
+        return 0;
+    }
+    return window->procedure(window, message->message, message->wParam, message->lParam);
+}
+
+void PostQuitMessage(int exitCode) {
+    quitPosted = true;
+    quitCode = exitCode;
+}
+
+BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (window && !liveWindow(window)) {
+        return 0;
+    }
+    return enqueue(window, message, wParam, lParam) ? 1 : 0;
+}
+
+void platformObserveDispatch(void (*observer)(const MSG* message)) {
+    dispatchObserver = observer;
+}

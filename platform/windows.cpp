@@ -1,0 +1,329 @@
+// Window classes and windows: registration, creation with its WM_CREATE, showing, paint
+// state, titles and the default handling that destroys a window on WM_CLOSE.
+#include <cstring>
+
+#include "platform/platform_internal.h"
+#include "platform/platform_testing.h"
+
+struct PlatformCursor {};
+
+namespace {
+
+struct ClassEntry {
+    bool used;
+    WNDCLASSA record;
+    char name[64];
+};
+
+constexpr int MaxClasses = 8;
+ClassEntry classTable[MaxClasses];
+
+PlatformCursor arrowCursor;
+
+ClassEntry* findClass(const char* name) {
+    for (ClassEntry& entry : classTable) {
+        if (entry.used && std::strcmp(entry.name, name) == 0) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void copyTitle(PlatformWindow* window, const char* text) {
+    std::strncpy(window->title, text ? text : "", sizeof window->title - 1);
+    window->title[sizeof window->title - 1] = '\0';
+}
+
+bool clientAreaEmpty(const PlatformWindow* window) {
+    return window->minimized ||
+           (window->sizeReported && (window->reportedWidth == 0 || window->reportedHeight == 0));
+}
+
+} // namespace
+
+PlatformWindow windowTable[MaxWindows];
+
+bool ensureVideo() {
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        return true;
+    }
+    // SDL's own quit-on-last-window rule would add a second close request to the window's.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
+PlatformWindow* liveWindow(HWND window) {
+    for (PlatformWindow& entry : windowTable) {
+        if (&entry == window && entry.used) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+PlatformWindow* windowForId(Uint32 id) {
+    for (PlatformWindow& entry : windowTable) {
+        if (entry.used && entry.sdlWindow && SDL_GetWindowID(entry.sdlWindow) == id) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+bool createSdlWindow(PlatformWindow* window) {
+    const PIXELFORMATDESCRIPTOR& pfd = window->pixelFormat;
+    // SDL picks the visual when the window is made, so the attributes go first.
+    int channel = pfd.cColorBits >= 24 || pfd.cColorBits == 0 ? 8 : pfd.cColorBits >= 15 ? 5 : 3;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, pfd.cAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, pfd.cDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, pfd.cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, pfd.cAccumRedBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, pfd.cAccumGreenBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, pfd.cAccumBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, pfd.cAccumAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+
+    int x = window->x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->x;
+    int y = window->y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->y;
+    int width = window->width == CW_USEDEFAULT || window->width <= 0 ? 640 : window->width;
+    int height = window->height == CW_USEDEFAULT || window->height <= 0 ? 480 : window->height;
+    window->sdlWindow =
+        SDL_CreateWindow(window->title, x, y, width, height,
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    return window->sdlWindow != nullptr;
+}
+
+void reportSize(PlatformWindow* window) {
+    WPARAM kind = SIZE_RESTORED;
+    int width = 0, height = 0;
+    if (window->minimized) {
+        kind = SIZE_MINIMIZED;
+    } else {
+        SDL_GL_GetDrawableSize(window->sdlWindow, &width, &height);
+        if ((SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0) {
+            kind = SIZE_MAXIMIZED;
+        }
+    }
+    width = width < 0 ? 0 : width > 0xFFFF ? 0xFFFF : width;
+    height = height < 0 ? 0 : height > 0xFFFF ? 0xFFFF : height;
+    if (window->sizeReported && window->reportedKind == kind && window->reportedWidth == width &&
+        window->reportedHeight == height) {
+        return;
+    }
+    bool widthChanged = !window->sizeReported || window->reportedWidth != width;
+    bool heightChanged = !window->sizeReported || window->reportedHeight != height;
+    window->sizeReported = true;
+    window->reportedKind = kind;
+    window->reportedWidth = width;
+    window->reportedHeight = height;
+    if ((widthChanged && (window->classStyle & CS_HREDRAW)) ||
+        (heightChanged && (window->classStyle & CS_VREDRAW))) {
+        window->needsPaint = true;
+    }
+    LPARAM size = LPARAM((uintptr_t(height) << 16) | uintptr_t(width));
+    window->procedure(window, WM_SIZE, kind, size);
+}
+
+void destroyWindow(PlatformWindow* window) {
+    window->procedure(window, WM_DESTROY, 0, 0);
+    if (!window->used) {
+        return; // destroyed again from inside its own WM_DESTROY
+    }
+    releaseContextsOf(window);
+    if (window->sdlWindow) {
+        SDL_DestroyWindow(window->sdlWindow);
+    }
+    purgeMessages(window);
+    *window = PlatformWindow{};
+}
+
+HCURSOR LoadCursorA(HINSTANCE, const char*) {
+    return &arrowCursor;
+}
+
+ATOM RegisterClassA(const WNDCLASSA* windowClass) {
+    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
+        std::strlen(windowClass->lpszClassName) >= sizeof classTable[0].name ||
+        findClass(windowClass->lpszClassName)) {
+        return 0;
+    }
+    for (int i = 0; i < MaxClasses; ++i) {
+        ClassEntry& entry = classTable[i];
+        if (!entry.used) {
+            entry.used = true;
+            entry.record = *windowClass;
+            std::strcpy(entry.name, windowClass->lpszClassName);
+            entry.record.lpszClassName = entry.name;
+            return ATOM(0xC000 + i); // the range of registered class atoms
+        }
+    }
+    return 0;
+}
+
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
+                     int width, int height, HWND, HMENU, HINSTANCE, void*) {
+    ClassEntry* entry = className ? findClass(className) : nullptr;
+    if (!entry || !ensureVideo()) {
+        return nullptr;
+    }
+    PlatformWindow* window = nullptr;
+    for (PlatformWindow& slot : windowTable) {
+        if (!slot.used) {
+            window = &slot;
+            break;
+        }
+    }
+    if (!window) {
+        return nullptr;
+    }
+    *window = PlatformWindow{};
+    window->used = true;
+    window->procedure = entry->record.lpfnWndProc;
+    window->classStyle = entry->record.style;
+    window->style = style;
+    window->x = x;
+    window->y = y;
+    window->width = width;
+    window->height = height;
+    window->dc.window = window;
+    copyTitle(window, title);
+
+    if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
+        destroyWindow(window);
+        return nullptr;
+    }
+    if (!window->used) {
+        return nullptr; // destroyed during its own creation
+    }
+    if (!window->sdlWindow) {
+        // No pixel format was chosen: the window still needs its place on the screen.
+        window->pixelFormat = PIXELFORMATDESCRIPTOR{};
+        if (!createSdlWindow(window)) {
+            destroyWindow(window);
+            return nullptr;
+        }
+    }
+    return window;
+}
+
+BOOL ShowWindow(HWND handle, int) {
+    PlatformWindow* window = liveWindow(handle);
+    if (!window) {
+        return 0;
+    }
+    BOOL wasVisible = window->visible ? 1 : 0;
+    if (!window->visible) {
+        SDL_ShowWindow(window->sdlWindow);
+        window->visible = true;
+        window->needsPaint = true;
+        // The requested size includes the frame; where the window manager tells the frame's
+        // size, the client area gets the rest.
+        int top = 0, left = 0, bottom = 0, right = 0;
+        if (SDL_GetWindowBordersSize(window->sdlWindow, &top, &left, &bottom, &right) == 0 &&
+            (top | left | bottom | right) != 0) {
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window->sdlWindow, &w, &h);
+            int clientW = w - left - right, clientH = h - top - bottom;
+            if (clientW > 0 && clientH > 0) {
+                SDL_SetWindowSize(window->sdlWindow, clientW, clientH);
+            }
+        }
+    }
+    reportSize(window);
+    return wasVisible;
+}
+
+BOOL UpdateWindow(HWND handle) {
+    PlatformWindow* window = liveWindow(handle);
+    if (!window) {
+        return 0;
+    }
+    if (window->visible && window->needsPaint && !clientAreaEmpty(window)) {
+        window->procedure(window, WM_PAINT, 0, 0);
+    }
+    return 1;
+}
+
+BOOL InvalidateRect(HWND handle, const RECT*, BOOL) {
+    PlatformWindow* window = liveWindow(handle);
+    if (!window) {
+        return 0;
+    }
+    // An empty client area (minimised) has nothing to paint.
+    if (!clientAreaEmpty(window)) {
+        window->needsPaint = true;
+    }
+    return 1;
+}
+
+BOOL ValidateRect(HWND handle, const RECT*) {
+    PlatformWindow* window = liveWindow(handle);
+    if (!window) {
+        return 0;
+    }
+    window->needsPaint = false;
+    return 1;
+}
+
+HDC GetDC(HWND handle) {
+    PlatformWindow* window = liveWindow(handle);
+    return window ? &window->dc : nullptr;
+}
+
+LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM, LPARAM) {
+    PlatformWindow* window = liveWindow(handle);
+    if (window && message == WM_CLOSE) {
+        destroyWindow(window);
+    }
+    return 0;
+}
+
+BOOL SetWindowTextA(HWND handle, const char* text) {
+    PlatformWindow* window = liveWindow(handle);
+    if (!window) {
+        return 0;
+    }
+    copyTitle(window, text);
+    if (window->sdlWindow) {
+        SDL_SetWindowTitle(window->sdlWindow, window->title);
+    }
+    return 1;
+}
+
+// ---- test hooks ----
+
+const char* platformWindowTitle(HWND handle) {
+    PlatformWindow* window = liveWindow(handle);
+    return window ? window->title : nullptr;
+}
+
+uint32_t platformWindowId(HWND handle) {
+    PlatformWindow* window = liveWindow(handle);
+    return window && window->sdlWindow ? SDL_GetWindowID(window->sdlWindow) : 0;
+}
+
+bool platformNeedsPaint(HWND handle) {
+    PlatformWindow* window = liveWindow(handle);
+    return window && window->needsPaint;
+}
+
+void platformResetWindows() {
+    for (PlatformWindow& window : windowTable) {
+        if (window.used) {
+            releaseContextsOf(&window);
+            if (window.sdlWindow) {
+                SDL_DestroyWindow(window.sdlWindow);
+            }
+            window = PlatformWindow{};
+        }
+    }
+    for (ClassEntry& entry : classTable) {
+        entry = ClassEntry{};
+    }
+    purgeMessages(nullptr);
+}
