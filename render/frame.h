@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-extern int32_t frameCount;  // frames finished since the last title update
-extern float lastFpsTime;   // elapsed at the last title update
+extern int32_t frameCount; // frames finished since the last title update
+extern float lastFpsTime;  // elapsed at the last title update; NaN before the first frame
 
 // Draws one frame into the current context; the caller swaps the buffers.
 void renderFrame();

@@ -1,1 +1,9 @@
-// Placeholder until the renderer lands.
+// Frame clock, client size and window handle: written by the application shell, read by the
+// renderer each frame.
+#include "render/frame_inputs.h"
+
+float elapsed = 0.0f;
+float frameDelta = 0.0f;
+int32_t clientWidth = 0;
+int32_t clientHeight = 0;
+HWND mainWindow = nullptr;

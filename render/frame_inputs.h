@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 
-extern float elapsed;        // seconds from the clock start to this frame's reading
-extern float frameDelta;     // seconds since the previous frame's reading
-extern int32_t clientWidth;  // client area in pixels, from the latest size event
+extern float elapsed;       // seconds from the clock start to this frame's reading
+extern float frameDelta;    // seconds since the previous frame's reading
+extern int32_t clientWidth; // client area in pixels, from the latest size event
 extern int32_t clientHeight;
-extern HWND mainWindow;      // the program's one window
+extern HWND mainWindow; // the program's one window

@@ -1,1 +1,75 @@
-// Placeholder until the renderer lands.
+// Renderer set-up: the fixed OpenGL state, the log colours, and the flat view volume that
+// follows the shape of the window.
+#include "render/renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <cmath>
+
+#include "render/frame_inputs.h"
+#include "scene/scene_state.h"
+
+float lastAspect = 0.0f;
+const float shadeFactors[9] = {0.2f, 0.6f, 1.0f, 0.6f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f};
+const float woodColor[3] = {0.43f, 0.25f, 0.1f};
+float logShades[9][3] = {};
+float sceneTime = 0.0f;
+float timeScale = 0.0f;
+
+float clientAspect() {
+    // The quotient of the two integers is formed in double and held as a float: 640x480 gives
+    // 1.33333337, slightly above 4/3. Zero by zero gives a NaN, zero height an infinity.
+    return float(double(clientWidth) / double(clientHeight));
+}
+
+void setViewVolume(float aspect) {
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // The float ratio against 4/3 in double never ties. A NaN fails the test and takes the
+    // second branch.
+    const double fourThirds = 4.0 / 3.0;
+    if (double(aspect) > fourThirds) {
+        gluOrtho2D(-double(aspect), double(aspect), -1.0, 1.0);
+    } else {
+        const double halfHeight = fourThirds / double(aspect);
+        gluOrtho2D(-fourThirds, fourThirds, -halfHeight, halfHeight);
+    }
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    lastAspect = aspect;
+}
+
+void followAspect() {
+    const float aspect = clientAspect();
+    // A minimised window (zero by zero) never counts as a change. A lastAspect that is not a
+    // number (the window started minimised) differs from every real ratio, so the first frame
+    // with a real client area sets the view volume.
+    if (std::isnan(aspect)) {
+        return;
+    }
+    if (aspect != lastAspect) {
+        setViewVolume(aspect);
+    }
+}
+
+bool initRenderer() {
+    setViewVolume(clientAspect());
+
+    // Culling discards front faces, which keep the initial counter-clockwise winding: the log
+    // meshes wind every face that faces the camera clockwise on the screen.
+    glCullFace(GL_FRONT);
+    glDepthFunc(GL_LESS);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+
+    for (int k = 0; k < 9; ++k) {
+        for (int c = 0; c < 3; ++c) {
+            logShades[k][c] = float(double(woodColor[c]) * double(shadeFactors[k]));
+        }
+    }
+
+    sceneTime = 0.0f;
+    timeScale = 1.0f;
+    resetScene();
+    return true;
+}

@@ -1,12 +1,12 @@
 // Fixed OpenGL state, the log colours and the flat view volume that follows the window's shape.
 #pragma once
 
-extern float lastAspect;             // aspect ratio the view volume was last set for
-extern const float shadeFactors[9];  // brightness of each log rim point
-extern const float woodColor[3];     // red, green, blue
-extern float logShades[9][3];        // woodColor * shadeFactors[k], per rim point
-extern float sceneTime;              // scaled scene time handed to updateScene
-extern float timeScale;              // multiplier on each frame's time step
+extern float lastAspect;            // aspect ratio the view volume was last set for
+extern const float shadeFactors[9]; // brightness of each log rim point
+extern const float woodColor[3];    // red, green, blue
+extern float logShades[9][3];       // woodColor * shadeFactors[k], per rim point
+extern float sceneTime;             // scaled scene time handed to updateScene
+extern float timeScale;             // multiplier on each frame's time step
 
 // Sets the view volume, the fixed OpenGL state and the colours, then resets the scene.
 // Needs a current OpenGL context and the client size. Always returns true.
