@@ -1,1 +1,89 @@
-// Placeholder until the shell lands.
+// Program entry: the help box, the window class and window, the frame clock start, the
+// renderer's set-up and the message loop that draws a frame whenever no message waits.
+#include "app/win_main.h"
+
+#include "app/window_proc.h"
+#include "render/frame_inputs.h"
+#include "render/renderer.h"
+
+bool running = false;
+
+const char helpText[] = " \"  \" : rotate/stop camera\n"
+                        " ENTER : stop fire animation\n"
+                        " ESC : put water on the fire\n"
+                        "\n"
+                        "Enjoy it :-)        Tamsk / Drevok\n";
+
+namespace {
+
+const char programName[] = "Emberlet";
+const char fatalCaption[] = "Fatal Blow";
+
+} // namespace
+
+bool showHelp() {
+    return MessageBoxA(nullptr, helpText, programName, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+}
+
+int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+    if (!showHelp()) {
+        return 0;
+    }
+    running = false;
+
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = windowProc;
+    windowClass.cbClsExtra = 0;
+    windowClass.cbWndExtra = 0;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = nullptr;
+    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = nullptr;
+    windowClass.lpszMenuName = nullptr;
+    windowClass.lpszClassName = programName;
+    if (WORD(RegisterClassA(&windowClass)) == 0) {
+        MessageBoxA(nullptr,
+                    "Failed to register the idiot window class, right before creating the window.",
+                    fatalCaption, MB_ICONERROR);
+        return 0;
+    }
+
+    HWND window =
+        CreateWindowExA(WS_EX_LEFT, programName, programName,
+                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CW_USEDEFAULT,
+                        CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
+    if (window == nullptr) {
+        MessageBoxA(nullptr, "Failed to create the effect window.", fatalCaption, MB_ICONERROR);
+        return 0;
+    }
+    mainWindow = window;
+    ShowWindow(mainWindow, SW_SHOW);
+    UpdateWindow(mainWindow); // its paint comes before `running`: the window stays invalid
+
+    LARGE_INTEGER value;
+    QueryPerformanceFrequency(&value);
+    counterFrequency = value.QuadPart;
+    QueryPerformanceCounter(&value);
+    counterStart = value.QuadPart;
+
+    if (!initRenderer()) {
+        MessageBoxA(mainWindow, "Failed to initialize the visual effect.", fatalCaption,
+                    MB_ICONERROR);
+        return 0;
+    }
+    running = true;
+
+    MSG message = {};
+    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
+    while (message.message != WM_QUIT) {
+        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        } else {
+            InvalidateRect(mainWindow, nullptr, 0);
+        }
+    }
+    running = false;
+    return int(message.wParam);
+}

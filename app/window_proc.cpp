@@ -1,1 +1,135 @@
-// Placeholder until the shell lands.
+// The window procedure: creation sets up the pixel format and the OpenGL context, size sets
+// the viewport, paint reads the frame clock and draws one frame, characters are key commands.
+#include "app/window_proc.h"
+
+#include <GL/gl.h>
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/win_main.h"
+#include "render/frame.h"
+#include "render/frame_inputs.h"
+#include "scene/scene_state.h"
+
+HDC deviceContext = nullptr;
+HGLRC renderContext = nullptr;
+PIXELFORMATDESCRIPTOR pixelFormatRequest = {};
+int64_t counterFrequency = 0;
+int64_t counterStart = 0;
+
+namespace {
+
+bool pixelFormatRequestBuilt = false;
+
+// Returns -1 when the window cannot get a pixel format or an OpenGL context, so that the
+// window is not made and the user is told instead of shown an empty window.
+LRESULT onCreate(HWND window) {
+    deviceContext = GetDC(window);
+    int format = setupPixelFormat(deviceContext);
+    renderContext = wglCreateContext(deviceContext);
+    if (format == 0 || renderContext == nullptr) {
+        return -1;
+    }
+    wglMakeCurrent(deviceContext, renderContext);
+    return 0;
+}
+
+void onSize(LPARAM lParam) {
+    clientWidth = int32_t(LOWORD(lParam));
+    clientHeight = int32_t(HIWORD(lParam));
+    resizeViewport(clientWidth, clientHeight);
+}
+
+void onPaint(HWND window) {
+    if (!running) {
+        return; // before the loop starts: no frame, and the window stays invalid
+    }
+    LARGE_INTEGER reading;
+    QueryPerformanceCounter(&reading);
+    float previous = elapsed;
+    int64_t ticks = reading.QuadPart - counterStart;
+    double seconds = double(ticks) / double(counterFrequency);
+    elapsed = float(seconds);
+    // From the unrounded seconds, not the difference of the two stored floats.
+    frameDelta = float(seconds - double(previous));
+    renderFrame();
+    SwapBuffers(deviceContext);
+    ValidateRect(window, nullptr);
+}
+
+void onDestroy() {
+    wglMakeCurrent(deviceContext, nullptr);
+    wglDeleteContext(renderContext);
+    PostQuitMessage(0);
+}
+
+} // namespace
+
+LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+        return onCreate(window);
+    case WM_SIZE:
+        onSize(lParam);
+        return 0;
+    case WM_PAINT:
+        onPaint(window);
+        return 0;
+    case WM_CHAR:
+        handleKey(wParam);
+        return 0;
+    case WM_DESTROY:
+        onDestroy();
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+int setupPixelFormat(HDC dc) {
+    if (!pixelFormatRequestBuilt) {
+        pixelFormatRequest = PIXELFORMATDESCRIPTOR{};
+        pixelFormatRequest.nSize = sizeof(PIXELFORMATDESCRIPTOR);
+        pixelFormatRequest.nVersion = 1;
+        pixelFormatRequest.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+        pixelFormatRequest.iPixelType = PFD_TYPE_RGBA;
+        pixelFormatRequest.cColorBits = BYTE(GetDeviceCaps(dc, BITSPIXEL));
+        pixelFormatRequest.cDepthBits = 16;
+        pixelFormatRequest.iLayerType = PFD_MAIN_PLANE;
+        pixelFormatRequestBuilt = true;
+    }
+    int format = ChoosePixelFormat(dc, &pixelFormatRequest);
+    debugPrint("PixelFormat Selected: %d\nBPP: %d\n", format, GetDeviceCaps(dc, BITSPIXEL));
+    SetPixelFormat(dc, format, &pixelFormatRequest);
+    return format;
+}
+
+void resizeViewport(int32_t width, int32_t height) {
+    glViewport(0, 0, width, height == 0 ? 1 : height);
+}
+
+void handleKey(WPARAM code) {
+    switch (code) {
+    case 13:
+        animating = animating == 0 ? 1 : 0;
+        break;
+    case 27:
+        extinguishing = 1;
+        break;
+    case 32:
+        rotating = rotating == 0 ? 1 : 0;
+        break;
+    default:
+        break;
+    }
+}
+
+void debugPrint(const char* format, ...) {
+    char buffer[1024];
+    va_list arguments;
+    va_start(arguments, format);
+    std::vsnprintf(buffer, sizeof buffer, format, arguments);
+    va_end(arguments);
+    OutputDebugStringA(buffer);
+}

@@ -91,6 +91,9 @@ int main() {
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // Interrupt and termination keep their default effect: SDL's own handlers would turn them
+    // into events that nothing reads while the help box is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
     HeldStderr probe;
     probe.hold();

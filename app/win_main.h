@@ -1,0 +1,8 @@
+// Program entry: the help box, the window and the message loop that renders continuously.
+#pragma once
+
+extern bool running;          // true while the message loop runs; paint draws only then
+extern const char helpText[]; // the help box's text
+
+// Shows the help box; true when the user chose OK.
+bool showHelp();

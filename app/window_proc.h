@@ -1,0 +1,29 @@
+// The window procedure of the program's one window and the pieces it calls: pixel format,
+// viewport, keys, debugger output and the frame clock.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/platform.h"
+
+extern HDC deviceContext;                        // the window's own device context
+extern HGLRC renderContext;                      // current from creation to destruction
+extern PIXELFORMATDESCRIPTOR pixelFormatRequest; // built on the first setupPixelFormat
+extern int64_t counterFrequency;                 // counts per second of the frame clock
+extern int64_t counterStart;                     // the counter when the clock started
+
+// Creation, size, paint, characters and destruction; everything else gets default handling.
+LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Chooses and sets the pixel format for `dc` and writes one debug line. Returns the chosen
+// format number, 0 when the system has no matching format.
+int setupPixelFormat(HDC dc);
+
+// The OpenGL viewport over the client area; a height of 0 becomes 1.
+void resizeViewport(int32_t width, int32_t height);
+
+// Applies one character code: 13 toggles the animation, 32 the camera, 27 puts the fire out.
+void handleKey(WPARAM code);
+
+// printf-style text to the debugger output, cut to 1023 characters.
+void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
