@@ -83,14 +83,16 @@ wait_for() { # wait_for SECONDS COMMAND...: retries COMMAND until it succeeds or
         sleep 0.2
     done
 }
-fire_window() { # fire_window BOX: the program's window, titled Emberlet or with the frame rate
-    local id
-    for id in $(xdotool search --onlyvisible --name '^Emberlet' 2>/dev/null); do
-        if [ "$id" != "$1" ]; then
-            echo "$id"
-            return 0
-        fi
-    done
+window_named() { # window_named REGEX [SKIP_ID]: a shown top-level window whose title matches
+    # xdotool 3.2016 cannot match SDL's UTF-8 titles, so the window list comes from xwininfo.
+    local id name
+    while read -r id name; do
+        [ "$id" = "${2:-}" ] && continue
+        grep -Eq "$1" <<<"$name" || continue
+        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        echo "$id"
+        return 0
+    done < <(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*$/\1 \2/p')
     return 1
 }
 press() { # press WINDOW KEY: there is no window manager, so point at the window and focus it
@@ -105,11 +107,12 @@ if [ -x "$bin" ]; then
     # A time limit on the whole run, so a program that never closes cannot hang the test.
     timeout 90 "$bin" >"$work/app.log" 2>&1 &
     app_pid=$!
-    if wait_for 15 xdotool search --onlyvisible --name '^Emberlet$'; then
-        box=$(xdotool search --onlyvisible --name '^Emberlet$' | head -1)
+    if wait_for 15 window_named '^Emberlet$'; then
+        box=$(window_named '^Emberlet$')
         press "$box" Return
-        if wait_for 15 fire_window "$box"; then
-            id=$(fire_window "$box")
+        # The fire window: titled Emberlet, then with the frame rate; not the closing box.
+        if wait_for 15 window_named '^Emberlet( - .* fps)?$' "$box"; then
+            id=$(window_named '^Emberlet( - .* fps)?$' "$box")
             class=$(xprop -id "$id" WM_CLASS)
             grep -q '= "emberlet", "emberlet"$' <<<"$class" ||
                 fail "expected WM_CLASS \"emberlet\", \"emberlet\" on the fire window, got: $class"
