@@ -1,0 +1,328 @@
+// Flame simulation: emission slots and late births, ageing with death by swap-with-last, the
+// pause, the water on the fire, the store's cap and the catch-up of missed slots.
+#include "scene/particles.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <gtest/gtest.h>
+
+#include "scene/random.h"
+#include "scene/scene_state.h"
+
+namespace {
+
+constexpr size_t WorldBytes = offsetof(Particle, screenX); // position .. life
+
+bool sameWorldState(const Particle& a, const Particle& b) {
+    return std::memcmp(&a, &b, WorldBytes) == 0;
+}
+
+float shapeX(float life) {
+    return float(std::sin(double(life) * double(3.1415927f) / 3.0) * 0.4 + 0.67);
+}
+float shapeZ(float life) {
+    return float((1.0 - double(life) / 3.0) * 0.768 + 0.05);
+}
+
+// A flame in mid-life, its radii the shape of its remaining life.
+Particle flame(float life, float height) {
+    Particle p;
+    std::memset(&p, 0, sizeof p);
+    p.position = Vector(0.25f, 5.0f, height);
+    p.velocity = Vector(0.0f, 0.0f, 0.5f);
+    p.size = Vector(shapeX(life), 1.0f, shapeZ(life));
+    p.opacity = 0.2f;
+    p.life = life;
+    return p;
+}
+
+// One step of ageing and motion for a surviving flame, by the rounding recipe of the scene.
+Particle agedOnce(Particle p, float dt) {
+    const float fade = float(std::pow(0.2, double(dt)));
+    p.life = float(double(p.life) - dt);
+    const float dv = float(1.0 * dt);
+    p.velocity.z = float(double(p.velocity.z) + dv);
+    const float dz = float(double(p.velocity.z) * dt);
+    p.position.z = float(double(p.position.z) + dz);
+    p.size.x = shapeX(p.life);
+    p.size.z = shapeZ(p.life);
+    p.opacity = float(double(p.opacity) * fade);
+    return p;
+}
+
+void expectWorldEq(const Particle& got, const Particle& want, const std::string& what) {
+    EXPECT_EQ(got.life, want.life) << what << ": life";
+    EXPECT_EQ(got.velocity.z, want.velocity.z) << what << ": velocity.z";
+    EXPECT_EQ(got.position.z, want.position.z) << what << ": position.z";
+    EXPECT_EQ(got.position.x, want.position.x) << what << ": position.x never changes";
+    EXPECT_EQ(got.size.x, want.size.x) << what << ": size.x";
+    EXPECT_EQ(got.size.z, want.size.z) << what << ": size.z";
+    EXPECT_EQ(got.opacity, want.opacity) << what << ": opacity";
+}
+
+class Particles : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        randomState = 1u;
+        resetScene();
+        time = 0.0f;
+    }
+
+    // One frame as the renderer drives it: the scene time grows by exactly dt.
+    void step(float dt) {
+        time = float(double(time) + dt);
+        updateScene(time, dt);
+    }
+
+    // Puts the given flames in the store, with the emission clock caught up to `now`.
+    void place(std::initializer_list<Particle> flames, float now) {
+        particleCount = 0;
+        for (const Particle& p : flames) {
+            particles[particleCount++] = p;
+        }
+        time = now;
+        emitClock = now;
+    }
+
+    float time = 0.0f;
+};
+
+TEST_F(Particles, FirstStepLightsTheWorkedExampleFlame) {
+    updateScene(0.02f, 0.02f);
+    ASSERT_EQ(particleCount, 1) << "0.02 - 0.01 in floats is just below the double 0.01";
+    const Particle& p = particles[0];
+    EXPECT_NEAR(p.position.x, -0.357, 0.0005);
+    EXPECT_NEAR(p.position.y, 4.79, 0.005);
+    EXPECT_EQ(p.position.z, -1.5f) << "lit at the height of fireCenter";
+    EXPECT_EQ(p.position.w, 1.0f);
+    EXPECT_EQ(p.life, 2.99f) << "slot at 0.01, lit at 0.02";
+    EXPECT_NEAR(p.size.x, 0.674, 0.0005);
+    EXPECT_EQ(p.size.y, 1.0f);
+    EXPECT_NEAR(p.size.z, 0.0526, 0.00005);
+    EXPECT_EQ(p.opacity, 0.35f);
+    EXPECT_EQ(p.velocity.z, 0.25f) << "newborn flames are not accelerated";
+    EXPECT_NEAR(p.screenX, -0.149, 0.0005);
+    EXPECT_NEAR(p.screenY, -0.626, 0.0005);
+    EXPECT_NEAR(p.halfWidth, 0.282, 0.0005);
+    EXPECT_NEAR(p.halfHeight, 0.0219, 0.00005);
+    EXPECT_EQ(emitClock, 0.01f);
+    // Log 1 (raw 19169), at the fraction r of its axis from fireCenter.
+    const double r = (double(p.position.x) - fireCenter.x) / logs[1].axis.x;
+    EXPECT_NEAR(r, -0.105, 0.0005) << "spawn offset along log 1";
+    EXPECT_NEAR(p.position.y, fireCenter.y + r * logs[1].axis.y, 1e-6) << "on log 1";
+    randomState = 1u;
+    for (int i = 0; i < 5; ++i) {
+        randomRaw();
+    }
+    const uint32_t afterFive = randomState;
+    randomState = 1u;
+    resetScene();
+    updateScene(0.02f, 0.02f);
+    EXPECT_EQ(randomState, afterFive) << "the first flame takes exactly five raw values";
+}
+
+TEST_F(Particles, LightsOneFlamePerSlotAndCatchesUp) {
+    const float steps[] = {0.016f, 0.0f, 0.033f, 0.001f, 0.05f, 0.0099f, 0.1f, 0.017f};
+    int lit = 0;
+    while (time < 2.5f) {
+        for (float dt : steps) {
+            const int before = particleCount;
+            step(dt);
+            lit += particleCount - before;
+            const double behind = double(time) - double(emitClock);
+            ASSERT_GE(behind, 0.0) << "the clock never runs ahead of the scene, time " << time;
+            ASSERT_LT(behind, 0.01) << "every slot passed is lit, time " << time;
+        }
+    }
+    EXPECT_NEAR(lit, time / 0.01, 1.0) << "one flame per 0.01 s over " << time << " s";
+    EXPECT_EQ(particleCount, lit) << "no flame older than 3 s yet";
+}
+
+TEST_F(Particles, LateFlamesGetTheRestOfTheirSlotsLife) {
+    updateScene(0.05f, 0.05f);
+    ASSERT_GE(particleCount, 4);
+    float slot = 0.0f;
+    for (int i = 0; i < particleCount; ++i) {
+        slot = float(double(slot) + double(0.01f));
+        const Particle& p = particles[i];
+        EXPECT_EQ(p.life, float((double(slot) + 3.0) - 0.05f)) << "flame " << i;
+        EXPECT_NEAR(p.life, 2.96 + 0.01 * i, 1e-6) << "flame " << i << " lit for slot " << slot;
+        EXPECT_EQ(p.velocity.z, 0.25f) << "flame " << i << " is not aged in its birth step";
+        EXPECT_EQ(p.position.z, -1.5f) << "flame " << i << " is not moved in its birth step";
+        EXPECT_EQ(p.opacity, 0.35f) << "flame " << i << " is not faded in its birth step";
+        EXPECT_LE(std::fabs(double(p.position.x) - fireCenter.x), 0.45 * 4.0) << "flame " << i;
+    }
+}
+
+TEST_F(Particles, SurvivorsAreAgedByTheRoundingRecipe) {
+    const Particle a = flame(1.0f, -1.0f);
+    place({a}, 1.0f);
+    extinguishing = 1;
+    for (float dt : {0.016f, 0.25f, 0.0f, 0.001f}) {
+        const Particle want = agedOnce(particles[0], dt);
+        step(dt);
+        ASSERT_EQ(particleCount, 1);
+        expectWorldEq(particles[0], want, "after a step of " + std::to_string(dt));
+    }
+    EXPECT_EQ(particles[0].velocity.x, 0.0f) << "flames only rise";
+    EXPECT_EQ(particles[0].position.y, 5.0f) << "flames only rise";
+}
+
+TEST_F(Particles, ZeroStepKeepsFlamesAndStillLights) {
+    place({flame(1.0f, -1.0f), flame(2.0f, -0.5f)}, 0.5f);
+    const Particle before0 = particles[0], before1 = particles[1];
+    emitClock = 0.46f; // four slots behind
+    updateScene(0.5f, 0.0f);
+    EXPECT_TRUE(sameWorldState(particles[0], before0)) << "dt 0 changes no flame (fade is 1)";
+    EXPECT_TRUE(sameWorldState(particles[1], before1)) << "dt 0 changes no flame (fade is 1)";
+    EXPECT_GE(particleCount, 5) << "the missed slots are lit in a step of 0";
+    EXPECT_LT(double(0.5f) - emitClock, 0.01);
+}
+
+TEST_F(Particles, DeathInTheMiddleAgesTheMovedFlameOnce) {
+    const Particle a = flame(1.0f, -1.0f), b = flame(0.005f, -0.8f), c = flame(2.0f, -0.6f);
+    place({a, b, c}, 1.0f);
+    extinguishing = 1;
+    step(0.01f);
+    ASSERT_EQ(particleCount, 2) << "b dies";
+    expectWorldEq(particles[0], agedOnce(a, 0.01f), "a, in place");
+    expectWorldEq(particles[1], agedOnce(c, 0.01f), "c, moved into b's slot, aged once");
+}
+
+TEST_F(Particles, DeathAtLifeZeroAndBelow) {
+    struct Case {
+        float life, dt;
+        bool survives;
+    };
+    const Case cases[] = {
+        {0.25f, 0.25f, false},                      // exactly 0 dies
+        {0.25f, 0.5f, false},                       // below 0 dies
+        {0.0f, 0.0f, false},                        // already 0, step 0
+        {std::nextafter(0.25f, 1.0f), 0.25f, true}, // just above 0 lives
+        {0.5f, 0.25f, true},
+    };
+    for (const Case& c : cases) {
+        place({flame(c.life, -1.0f)}, 1.0f);
+        extinguishing = 1;
+        step(c.dt);
+        EXPECT_EQ(particleCount, c.survives ? 1 : 0)
+            << "life " << c.life << " after a step of " << c.dt;
+        if (c.survives) {
+            EXPECT_GT(particles[0].life, 0.0f);
+        }
+    }
+}
+
+TEST_F(Particles, EveryFlameDyingInOneStepEmptiesTheStore) {
+    place({flame(0.1f, -1.0f), flame(2.0f, -0.9f), flame(0.2f, -0.8f), flame(0.05f, -0.7f)}, 1.0f);
+    const Particle survivor = particles[1];
+    extinguishing = 1;
+    step(0.3f);
+    ASSERT_EQ(particleCount, 1) << "three die, one of them the last live flame";
+    expectWorldEq(particles[0], agedOnce(survivor, 0.3f), "the survivor, moved to slot 0");
+    step(2.0f);
+    EXPECT_EQ(particleCount, 0) << "the last flame dies onto itself";
+}
+
+TEST_F(Particles, PauseFreezesFlamesAndKeepsTheEmissionPhase) {
+    for (int i = 0; i < 100; ++i) {
+        step(0.016f);
+    }
+    const int count = particleCount;
+    static Particle frozen[MaxParticles];
+    std::memcpy(frozen, particles, sizeof particles);
+    const double behind = double(time) - double(emitClock);
+
+    animating = 0;
+    rotating = 1;
+    const float pauseSteps[] = {0.016f, 0.5f, 0.0f, 0.033f, 1.0f};
+    for (int round = 0; round < 10; ++round) {
+        for (float dt : pauseSteps) {
+            const float clockBefore = emitClock;
+            step(dt);
+            ASSERT_EQ(emitClock, float(double(clockBefore) + dt)) << "the clock follows time";
+        }
+    }
+    ASSERT_EQ(particleCount, count) << "no flame lit or lost while paused";
+    for (int i = 0; i < count; ++i) {
+        ASSERT_TRUE(sameWorldState(particles[i], frozen[i])) << "flame " << i << " changed";
+    }
+    EXPECT_NE(particles[0].screenX, frozen[0].screenX) << "frozen flames are still projected";
+    EXPECT_NEAR(double(time) - double(emitClock), behind, 1e-4) << "the emission phase is kept";
+
+    animating = 1;
+    step(0.016f);
+    EXPECT_LE(particleCount - count, 2) << "no burst of flames after resuming";
+    const int afterResume = particleCount;
+    for (int i = 0; i < 50; ++i) {
+        step(0.016f);
+    }
+    EXPECT_NEAR(particleCount - afterResume, 80, 2) << "the same rate as before the pause";
+}
+
+TEST_F(Particles, WaterLightsNothingAndTheFireDiesWithinThreeSeconds) {
+    for (int i = 0; i < 200; ++i) {
+        step(0.016f);
+    }
+    ASSERT_GT(particleCount, 150);
+    extinguishing = 1;
+    double animated = 0.0;
+    int previous = particleCount;
+    while (animated < 2.9) {
+        step(0.016f);
+        animated += 0.016f;
+        ASSERT_LE(particleCount, previous) << "no flame is lit once there is water";
+        previous = particleCount;
+        if (animated > 1.0 && animated < 1.2) {
+            animating = 0; // a pause keeps the flames
+            step(0.5f);
+            EXPECT_EQ(particleCount, previous) << "paused flames stay";
+            animating = 1;
+        }
+    }
+    EXPECT_GT(particleCount, 0) << "the youngest flames live nearly 3 s";
+    while (animated < 3.0 + 0.016) {
+        step(0.016f);
+        animated += 0.016f;
+    }
+    EXPECT_EQ(particleCount, 0) << "every flame has died after 3 s of animated time";
+}
+
+TEST_F(Particles, FullStoreLeavesTheClockBehindAndCatchesUp) {
+    particleCount = 0;
+    for (int i = 0; i < MaxParticles; ++i) {
+        particles[particleCount++] = flame(2.0f, -1.0f);
+    }
+    emitClock = 0.0f;
+    time = 0.0f;
+    step(0.5f);
+    ASSERT_EQ(particleCount, MaxParticles);
+    EXPECT_EQ(emitClock, 0.0f) << "a full store lights nothing and the clock stays behind";
+
+    particles[5].life = 0.1f;
+    particles[700].life = 0.2f;
+    step(0.25f);
+    ASSERT_EQ(particleCount, MaxParticles) << "two died, two missed slots lit at once";
+    const float slot1 = 0.01f, slot2 = float(double(slot1) + double(0.01f));
+    EXPECT_EQ(emitClock, slot2);
+    EXPECT_EQ(particles[1022].life, float((double(slot1) + 3.0) - 0.75f)) << "oldest missed slot";
+    EXPECT_EQ(particles[1023].life, float((double(slot2) + 3.0) - 0.75f));
+    EXPECT_EQ(particles[5].life, 1.25f) << "the last flame moved into slot 5 and was aged";
+}
+
+TEST_F(Particles, StepLongerThanALifeWorksOffTheBacklog) {
+    updateScene(20.0f, 20.0f);
+    ASSERT_EQ(particleCount, MaxParticles) << "the cap stops the emission";
+    EXPECT_NEAR(emitClock, 10.24, 0.001) << "1024 slots used";
+    EXPECT_LE(particles[0].life, 0.0f) << "born more than 3 s after its slot";
+    EXPECT_GT(particles[0].size.z, 0.818f) << "stretched past the full height";
+    EXPECT_TRUE(std::isfinite(particles[1023].screenX)) << "projected in its birth step";
+
+    updateScene(20.0f, 0.0f);
+    EXPECT_NEAR(particleCount, 976, 1) << "all died; the slots from 10.24 s to 20 s are lit";
+    EXPECT_LT(double(20.0f) - emitClock, 0.01) << "the backlog is worked off";
+    EXPECT_GT(particles[particleCount - 1].life, 2.9f) << "the newest slot has nearly 3 s";
+}
+
+} // namespace

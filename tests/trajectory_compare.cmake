@@ -1,0 +1,17 @@
+# Runs the trajectory dump of two builds of the scene and fails unless their outputs are
+# identical byte for byte. Usage: cmake -DFIRST=exe -DSECOND=exe -DOUT=dir -P this-file
+foreach(which FIRST SECOND)
+    execute_process(COMMAND ${${which}} OUTPUT_VARIABLE out_${which} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "${${which}} failed (${rc}):\n${out_${which}}")
+    endif()
+    if(NOT out_${which} MATCHES "fire out")
+        message(FATAL_ERROR "${${which}} did not finish its trajectory:\n${out_${which}}")
+    endif()
+    get_filename_component(name ${${which}} NAME)
+    file(WRITE ${OUT}/${name}.txt "${out_${which}}")
+endforeach()
+if(NOT out_FIRST STREQUAL out_SECOND)
+    message(FATAL_ERROR "The two builds disagree; compare ${OUT}/*.txt")
+endif()
+message(STATUS "Both builds produced the same trajectory")
