@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# The window's close request (WM_DELETE_WINDOW, as a window manager's close box sends it)
+# ends the run with status 0. Usage: close_test.sh PROGRAM SEND_DELETE_WINDOW [ARTIFACT_DIR]
+SEND_DELETE=$2
+set -- "$1" "${3:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_xvfb
+start_program
+box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
+type_key "$box" Return
+window=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
+
+"$SEND_DELETE" "$window"
+wait_exit 3
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close request, expected 0"
+echo "PASS: the close request ends the run with status 0"

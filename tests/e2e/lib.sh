@@ -1,0 +1,143 @@
+# Shared steps of the end-to-end tests: a private Xvfb, the program started as a user starts
+# it, windows found by title, keys typed with xdotool, screenshots and the exit status.
+# Usage: source lib.sh PROGRAM ARTIFACT_DIR
+
+set -euo pipefail
+
+PROGRAM=$1
+ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
+mkdir -p "$ARTIFACTS"
+XVFB_PID=
+PROGRAM_PID=
+PROGRAM_ERR=$(mktemp)
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [ -s "$PROGRAM_ERR" ]; then
+        echo "--- program's standard error:" >&2
+        cat "$PROGRAM_ERR" >&2
+    fi
+    exit 1
+}
+
+cleanup() {
+    if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        kill -9 "$PROGRAM_PID" 2>/dev/null || true
+    fi
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    rm -f "$PROGRAM_ERR"
+}
+trap cleanup EXIT
+
+# Starts Xvfb on a free display and points DISPLAY at it.
+start_xvfb() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.05
+    done
+    [ -s "$fdfile" ] || fail "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+start_program() {
+    "$PROGRAM" 2>"$PROGRAM_ERR" &
+    PROGRAM_PID=$!
+}
+
+# The id of a top-level window whose title matches the extended regex (whole title), or "".
+find_window() {
+    xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' |
+        head -n1 || true
+}
+
+# Waits up to $2 seconds for a window titled $1 (extended regex); prints its id.
+wait_window() {
+    local id
+    for _ in $(seq $(($2 * 50))); do
+        id=$(find_window "$1")
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+
+# Waits up to $1 seconds for the effect window; prints its id.
+wait_program_window() {
+    local id
+    for _ in $(seq $(($1 * 50))); do
+        id=$(program_windows | head -n1)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+
+# Seconds since the given $EPOCHREALTIME reading, with fractions.
+since() {
+    awk -v s="$1" -v n="$EPOCHREALTIME" 'BEGIN { printf "%.3f", n - s }'
+}
+
+title_of() {
+    xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: 0x[0-9a-f]* "\(.*\)"$/\1/p'
+}
+
+class_of() {
+    xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p'
+}
+
+# Windows of the program's own class (the effect window), one id per line.
+program_windows() {
+    xwininfo -root -tree 2>/dev/null | grep -F '("emberlet" "emberlet")' | awk '{print $1}' || true
+}
+
+# With no window manager the keyboard focus follows the pointer: put it over the window and
+# give the window the focus, then type.
+type_key() {
+    local id=$1 key=$2
+    eval "$(xdotool getwindowgeometry --shell "$id")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
+    xdotool key "$key"
+}
+
+# Waits up to $1 seconds for the program to end; sets EXIT_STATUS (or fails).
+wait_exit() {
+    local deadline=$(($1 * 20))
+    for _ in $(seq "$deadline"); do
+        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
+            break
+        fi
+        sleep 0.05
+    done
+    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
+        fail "the program was still running after $1 s"
+    fi
+    EXIT_STATUS=0
+    wait "$PROGRAM_PID" || EXIT_STATUS=$?
+    PROGRAM_PID=
+}
+
+screenshot() {
+    import -window "$1" "$ARTIFACTS/$2" || fail "no screenshot of $1"
+    echo "$ARTIFACTS/$2"
+}
+
+# "r g b" of pixel (x, y) of a PNG.
+pixel() {
+    convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]\n" info:
+}

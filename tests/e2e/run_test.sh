@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# A whole run as a user sees it: OK on the help box opens the window titled "Emberlet", the
+# title reports the frame rate within two seconds, the picture shows the logs and the flames
+# where the view puts them, SPACE turns the view, and ESC ends the run by itself with status 0.
+# Usage: run_test.sh PROGRAM VIEW_POINTS [ARTIFACT_DIR]
+VIEW_POINTS=$2
+set -- "$1" "${3:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+
+start_xvfb
+start_program
+box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
+type_key "$box" Return
+
+window=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+opened=$EPOCHREALTIME
+first_title=$(title_of "$window")
+[ "$first_title" = "Emberlet" ] || fail "the window's first title is \"$first_title\", expected \"Emberlet\""
+title=
+while awk -v t="$(since "$opened")" 'BEGIN { exit !(t < 2.0) }'; do
+    title=$(title_of "$window")
+    [[ "$title" =~ ^Emberlet\ -\ [0-9.e+]+\ fps$ ]] && break
+    sleep 0.02
+done
+[[ "$title" =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] ||
+    fail "the title still read \"$title\" 2 s after the window opened"
+echo "frame rate in the title: ${BASH_REMATCH[1]} fps (after $(since "$opened") s)"
+
+eval "$(xdotool getwindowgeometry --shell "$window")"
+[ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] ||
+    fail "client area ${WIDTH}x${HEIGHT}, expected 640x480 with no window manager"
+
+# Let the fire build up (a flame lives 3 s), then look at it.
+sleep 2
+before=$(screenshot "$window" run_start.png)
+
+declare -A at
+while read -r name x y; do at[$name]="$x $y"; done < <("$VIEW_POINTS")
+
+for name in log0_a log0_b log1_a log1_b log2_a log2_b; do
+    read -r r g b < <(pixel "$before" ${at[$name]})
+    # Wood: brown, red above green above blue; flames on top only make it brighter.
+    [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
+        fail "no log at $name (${at[$name]}): pixel $r $g $b"
+done
+read -r r g b < <(pixel "$before" ${at[flames]})
+[ "$r" -ge 200 ] && [ "$g" -ge 100 ] || fail "no bright flames above the fire (${at[flames]}): $r $g $b"
+read -r r g b < <(pixel "$before" 2 2)
+[ "$r" -le 8 ] && [ "$g" -le 8 ] && [ "$b" -le 8 ] || fail "top left corner not black: $r $g $b"
+
+# ENTER stops the fire's animation: the picture holds still, though the camera may turn.
+type_key "$window" Return
+sleep 0.3
+paused=$(screenshot "$window" run_paused.png)
+sleep 0.4
+paused_later=$(screenshot "$window" run_paused_later.png)
+
+# The band of the picture that holds the logs, as a mean difference between two pictures.
+top=480 bottom=0
+for name in log0_a log0_b log1_a log1_b log2_a log2_b; do
+    read -r x y <<<"${at[$name]}"
+    [ "$y" -lt "$top" ] && top=$y
+    [ "$y" -gt "$bottom" ] && bottom=$y
+done
+top=$((top > 20 ? top - 20 : 0))
+bottom=$((bottom + 20 > 480 ? 480 : bottom + 20))
+band() { convert "$1" -crop "640x$((bottom - top))+0+$top" +repage "$2"; }
+difference() {
+    band "$1" "$ARTIFACTS/band_a.png"
+    band "$2" "$ARTIFACTS/band_b.png"
+    { compare -metric MAE "$ARTIFACTS/band_a.png" "$ARTIFACTS/band_b.png" null: 2>&1 || true; } |
+        sed -n 's/.*(\(.*\)).*/\1/p'
+}
+still=$(difference "$paused" "$paused_later")
+awk -v s="$still" 'BEGIN { exit !(s < 0.002) }' || fail "the paused picture still changes ($still)"
+
+type_key "$window" space
+sleep 1.5
+turned=$(screenshot "$window" run_turned.png)
+moved=$(difference "$paused_later" "$turned")
+echo "log band difference: $still while paused, $moved after SPACE"
+awk -v m="$moved" 'BEGIN { exit !(m > 0.01) }' ||
+    fail "SPACE did not turn the logs (difference $moved, $still without turning)"
+
+# Resumed, the flames can die out after ESC.
+type_key "$window" Return
+type_key "$window" Escape
+pressed=$EPOCHREALTIME
+wait_exit 5
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+echo "ESC ended the run after $(since "$pressed") s with status 0"
+echo "PASS"
