@@ -52,7 +52,8 @@ if [ ${#checked_units[@]} -gt 0 ]; then
     # One clang-tidy per file, in parallel; each prints its findings only when it has some.
     printf '%s\n' "${checked_units[@]}" |
         xargs -P "$jobs" -I{} sh -c \
-            'out=$(clang-tidy -p "$0" --quiet "$1" 2>&1) || { printf "%s\n" "$out"; exit 1; }' \
+            'out=$(clang-tidy -p "$0" --quiet "$1" 2>&1) ||
+                 { printf "%s\n" "$out" | grep -Ev "^[0-9]+ warnings? generated\.$"; exit 1; }' \
             "$build" {} || rc=1
 fi
 report clang-tidy $rc
