@@ -1,4 +1,5 @@
 // Rotation matrix built from three angles, applied by dotting with its rows.
+// Each element is one double formula of the float sines and cosines, rounded once.
 #include "geometry/matrix.h"
 
 #include <cmath>

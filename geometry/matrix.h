@@ -1,4 +1,5 @@
 // 3x3 rotation held as three Vector rows; transform() dots a vector with each row.
+// Only x, y and z of the rows are used; their w stay 1.
 #pragma once
 
 #include "geometry/vector.h"

@@ -1,4 +1,5 @@
 // Vector operations: every component formula in double precision, rounded once when stored.
+// w follows the rules in vector.h and never takes part in a computation.
 #include "geometry/vector.h"
 
 #include <cmath>

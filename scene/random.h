@@ -1,4 +1,5 @@
 // The scene's pseudo-random generator: a 32-bit linear congruential state, never reseeded.
+// Its only user is the emission of new flames.
 #pragma once
 
 #include <cstdint>

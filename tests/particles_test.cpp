@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <initializer_list>
 
 #include "scene/random.h"
 #include "scene/scene_state.h"
