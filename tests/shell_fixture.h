@@ -1,0 +1,90 @@
+// A fresh window system for the shell's tests: SDL's offscreen driver, no windows or classes
+// left from an earlier test, and the shell's and renderer's shared values at program start.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/win_main.h"
+#include "app/window_proc.h"
+#include "platform/platform.h"
+#include "platform/platform_testing.h"
+#include "render/frame.h"
+#include "render/frame_inputs.h"
+
+inline void resetShellState() {
+    platformResetWindows();
+    platformFailContextCreation(false);
+    platformSetMessageBoxAnswer(0);
+    platformObserveDispatch(nullptr);
+    running = false;
+    mainWindow = nullptr;
+    elapsed = 0.0f;
+    frameDelta = 0.0f;
+    clientWidth = 0;
+    clientHeight = 0;
+    frameCount = 0;
+    lastFpsTime = NAN;
+}
+
+class ShellTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { setenv("SDL_VIDEODRIVER", "offscreen", 0); }
+    void SetUp() override { resetShellState(); }
+    void TearDown() override { resetShellState(); }
+
+    static void pushEvent(SDL_Event event) {
+        ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+    }
+    static void pushKey(HWND window, SDL_Keycode key, SDL_Scancode scancode) {
+        SDL_Event event = {};
+        event.type = SDL_KEYDOWN;
+        event.key.windowID = platformWindowId(window);
+        event.key.state = SDL_PRESSED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        pushEvent(event);
+    }
+    static void pushWindowEvent(HWND window, Uint8 kind) {
+        SDL_Event event = {};
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = platformWindowId(window);
+        event.window.event = kind;
+        pushEvent(event);
+    }
+};
+
+// Runs `body` in a child process that this process traces, so that the child has a debugger
+// attached, and returns what the child wrote to standard error.
+template <typename Body> std::string debuggerOutputOf(Body body) {
+    int ends[2];
+    if (pipe(ends) != 0) {
+        return "<no pipe>";
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        dup2(ends[1], STDERR_FILENO);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        body();
+        _exit(0);
+    }
+    close(ends[1]);
+    std::string text;
+    char buffer[512];
+    ssize_t got;
+    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
+        text.append(buffer, size_t(got));
+    }
+    close(ends[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return text;
+}

@@ -1,0 +1,179 @@
+// WinMain through the real platform layer headless: the help box, the three start-up
+// failures, and the message loop's order of messages and frames, driven by SDL events.
+#include <string>
+
+#include "scene/scene_state.h"
+#include "shell_fixture.h"
+
+namespace {
+
+constexpr const char* FatalCaption = "Fatal Blow";
+
+// What the loop dispatched, in order, with the frame count at the time.
+struct Dispatched {
+    UINT message;
+    WPARAM wParam;
+    bool toWindow;
+    int32_t framesBefore;
+    float elapsed, frameDelta;
+};
+Dispatched dispatchLog[4096];
+int logCount = 0;
+// Steps of the scripted run: each one pushes SDL events once the loop reaches it.
+int stage = 0;
+int stageStart[8];
+
+void pushKeyDown(SDL_Keycode key, SDL_Scancode scancode) {
+    SDL_Event event = {};
+    event.type = SDL_KEYDOWN;
+    event.key.windowID = platformWindowId(mainWindow);
+    event.key.state = SDL_PRESSED;
+    event.key.keysym.sym = key;
+    event.key.keysym.scancode = scancode;
+    SDL_PushEvent(&event);
+}
+
+void scriptedRun(const MSG* message) {
+    if (logCount < 4096) {
+        dispatchLog[logCount++] = {message->message, message->wParam, message->hwnd != nullptr,
+                           frameCount,       elapsed,         frameDelta};
+    }
+    int paints = 0;
+    for (int i = stageStart[stage]; i < logCount; ++i) {
+        paints += dispatchLog[i].message == WM_PAINT ? 1 : 0;
+    }
+    if (stage == 0 && paints == 3) {
+        // Three keys at once: ENTER, SPACE and an ordinary letter.
+        stage = 1;
+        stageStart[stage] = logCount;
+        pushKeyDown(SDLK_RETURN, SDL_SCANCODE_RETURN);
+        pushKeyDown(SDLK_SPACE, SDL_SCANCODE_SPACE);
+        pushKeyDown(SDLK_q, SDL_SCANCODE_Q);
+    } else if (stage == 1 && paints == 3) {
+        stage = 2;
+        stageStart[stage] = logCount;
+        SDL_Event close = {};
+        close.type = SDL_WINDOWEVENT;
+        close.window.windowID = platformWindowId(mainWindow);
+        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_PushEvent(&close);
+    }
+}
+
+int indexOf(UINT message, int from = 0) {
+    for (int i = from; i < logCount; ++i) {
+        if (dispatchLog[i].message == message) {
+            return i;
+        }
+    }
+    return -1;
+}
+
+class WinMainTest : public ShellTest {
+  protected:
+    int run() {
+        static char commandLine[] = "";
+        return WinMain(nullptr, nullptr, commandLine, SW_SHOW);
+    }
+};
+
+TEST_F(WinMainTest, HelpTextIsTheFiveLinesWithItsBlanks) {
+    EXPECT_EQ(std::string(helpText), std::string(" \"  \" : rotate/stop camera\n") +
+                                         " ENTER : stop fire animation\n" +
+                                         " ESC : put water on the fire\n" + "\n" + "Enjoy it :-)" +
+                                         std::string(8, ' ') + "Tamsk / Drevok\n");
+}
+
+TEST_F(WinMainTest, CancelEndsWithZeroBeforeAnyWindowClass) {
+    platformSetMessageBoxAnswer(IDCANCEL);
+    EXPECT_EQ(run(), 0);
+    EXPECT_STREQ(platformLastMessageBoxText(), helpText);
+    EXPECT_STREQ(platformLastMessageBoxCaption(), "Emberlet");
+    EXPECT_EQ(mainWindow, nullptr) << "no window";
+    WNDCLASSA probe = {};
+    probe.lpfnWndProc = windowProc;
+    probe.lpszClassName = "Emberlet";
+    EXPECT_NE(RegisterClassA(&probe), 0) << "the class was never registered";
+}
+
+// Each start-up failure shows its box with the caption "Fatal Blow" and ends with status 0.
+TEST_F(WinMainTest, StartUpFailuresAreReportedAndEndWithZero) {
+    struct Case {
+        const char* what;
+        void (*arrange)();
+        const char* text;
+    } cases[] = {
+        {"class already taken",
+         [] {
+             WNDCLASSA taken = {};
+             taken.lpfnWndProc = windowProc;
+             taken.lpszClassName = "Emberlet";
+             RegisterClassA(&taken);
+         },
+         "Failed to register the idiot window class, right before creating the window."},
+        {"no OpenGL context", [] { platformFailContextCreation(true); },
+         "Failed to create the effect window."},
+    };
+    for (const Case& c : cases) {
+        resetShellState();
+        platformSetMessageBoxAnswer(IDOK);
+        c.arrange();
+        EXPECT_EQ(run(), 0) << c.what;
+        EXPECT_STREQ(platformLastMessageBoxText(), c.text) << c.what;
+        EXPECT_STREQ(platformLastMessageBoxCaption(), FatalCaption) << c.what;
+        EXPECT_EQ(mainWindow, nullptr) << c.what << ": no window kept";
+        EXPECT_FALSE(running) << c.what;
+    }
+}
+
+TEST_F(WinMainTest, LoopDrawsWhenIdleTakesKeysAndEndsOnClose) {
+    platformSetMessageBoxAnswer(IDOK);
+    logCount = 0;
+    stage = 0;
+    stageStart[0] = 0;
+    platformObserveDispatch(scriptedRun);
+    int status = run();
+    platformObserveDispatch(nullptr);
+
+    EXPECT_EQ(status, 0) << "the quit code";
+    EXPECT_FALSE(running) << "false once the loop has ended";
+    ASSERT_EQ(stage, 2) << "the run reached its close";
+    ASSERT_GE(logCount, 4);
+
+    // The paint left pending by UpdateWindow comes first, with nothing drawn before it.
+    EXPECT_EQ(dispatchLog[0].message, WM_PAINT);
+    EXPECT_EQ(dispatchLog[0].framesBefore, 0) << "the paint during UpdateWindow drew nothing";
+    EXPECT_EQ(dispatchLog[0].elapsed, 0.0f) << "and did not read the clock";
+    EXPECT_EQ(dispatchLog[1].framesBefore, 1) << "the first loop paint drew the first frame";
+    EXPECT_GT(dispatchLog[1].elapsed, 0.0f);
+    EXPECT_EQ(dispatchLog[1].frameDelta, dispatchLog[1].elapsed) << "the first frame's delta is its elapsed";
+
+    // The key-downs come on passes of their own, then the characters, with no frame between.
+    int k = stageStart[1];
+    while (k < logCount && dispatchLog[k].message == WM_PAINT) {
+        ++k;
+    }
+    const UINT expected[] = {WM_KEYDOWN, WM_KEYDOWN, WM_KEYDOWN, WM_CHAR, WM_CHAR, WM_CHAR};
+    for (int i = 0; i < 6; ++i) {
+        ASSERT_LT(k + i, logCount);
+        EXPECT_EQ(dispatchLog[k + i].message, expected[i]) << "message " << i << " after the keys";
+    }
+    EXPECT_EQ(dispatchLog[k + 3].wParam, 13u);
+    EXPECT_EQ(dispatchLog[k + 4].wParam, 32u);
+    EXPECT_EQ(dispatchLog[k + 5].wParam, WPARAM('q'));
+    EXPECT_EQ(dispatchLog[k + 6].message, WM_PAINT) << "the next frame only after the last character";
+    EXPECT_EQ(dispatchLog[k + 6].framesBefore, dispatchLog[k].framesBefore) << "no frame while messages waited";
+    EXPECT_EQ(animating, 0) << "ENTER stopped the animation";
+    EXPECT_EQ(rotating, 1) << "SPACE started the camera";
+    EXPECT_EQ(extinguishing, 0) << "q did nothing";
+
+    // The close request ends the loop through WM_DESTROY's quit message, itself dispatched.
+    int close = indexOf(WM_CLOSE, stageStart[2]);
+    ASSERT_GE(close, 0) << "the close event arrived as WM_CLOSE";
+    EXPECT_EQ(dispatchLog[logCount - 1].message, WM_QUIT) << "the loop's last message";
+    EXPECT_FALSE(dispatchLog[logCount - 1].toWindow) << "WM_QUIT belongs to no window";
+    EXPECT_EQ(dispatchLog[logCount - 1].wParam, 0u);
+    EXPECT_EQ(GetDC(mainWindow), nullptr) << "the window is gone";
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// The window procedure through the real platform layer and a real OpenGL context: creation,
+// pixel format, size and viewport, paint and the frame clock, keys, destruction.
+#include <GL/gl.h>
+
+#include <cstring>
+
+#include "render/renderer.h"
+#include "scene/scene_state.h"
+#include "shell_fixture.h"
+
+namespace {
+
+class WindowProcTest : public ShellTest {
+  protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        WNDCLASSA windowClass = {};
+        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.lpszClassName = "Emberlet";
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        window =
+            CreateWindowExA(WS_EX_LEFT, "Emberlet", "Emberlet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        mainWindow = window;
+        ShowWindow(window, SW_SHOW);
+    }
+    // Starts the frame clock as WinMain does and sets the renderer up.
+    void startClock(double secondsAgo = 0.0) {
+        LARGE_INTEGER value;
+        QueryPerformanceFrequency(&value);
+        counterFrequency = value.QuadPart;
+        QueryPerformanceCounter(&value);
+        counterStart = value.QuadPart - int64_t(secondsAgo * double(counterFrequency));
+        ASSERT_TRUE(initRenderer());
+    }
+    void paintOnce() {
+        InvalidateRect(window, nullptr, 0);
+        UpdateWindow(window);
+    }
+    static void viewport(GLint out[4]) { glGetIntegerv(GL_VIEWPORT, out); }
+
+    HWND window = nullptr;
+};
+
+TEST_F(WindowProcTest, CreationSetsThePixelFormatAndMakesTheContextCurrent) {
+    PIXELFORMATDESCRIPTOR expected = {};
+    expected.nSize = 40;
+    expected.nVersion = 1;
+    expected.dwFlags = 37;
+    expected.cColorBits = BYTE(GetDeviceCaps(deviceContext, BITSPIXEL));
+    expected.cDepthBits = 16;
+    EXPECT_EQ(std::memcmp(&pixelFormatRequest, &expected, sizeof expected), 0)
+        << "double-buffered RGBA for OpenGL in a window, desktop colour depth, 16-bit depth, "
+           "nothing else";
+    EXPECT_EQ(deviceContext, GetDC(window)) << "the window's own device context is kept";
+    ASSERT_NE(renderContext, nullptr);
+    EXPECT_NE(glGetString(GL_VERSION), nullptr) << "the context is current after WM_CREATE";
+    GLint depthBits = 0;
+    glGetIntegerv(GL_DEPTH_BITS, &depthBits);
+    EXPECT_GE(depthBits, 16);
+}
+
+TEST_F(WindowProcTest, PixelFormatLineGoesToAnAttachedDebugger) {
+    int bpp = GetDeviceCaps(deviceContext, BITSPIXEL);
+    std::string line = debuggerOutputOf([] { setupPixelFormat(deviceContext); });
+    EXPECT_EQ(line, "PixelFormat Selected: 1\nBPP: " + std::to_string(bpp) + "\n");
+
+    std::string cut = debuggerOutputOf([] { debugPrint("%s", std::string(1500, 'x').c_str()); });
+    EXPECT_EQ(cut, std::string(1023, 'x')) << "longer output is cut to 1023 characters";
+}
+
+TEST_F(WindowProcTest, SizeStoresTheClientAreaAndSetsTheViewport) {
+    EXPECT_EQ(clientWidth, 640) << "ShowWindow reported the client area";
+    EXPECT_EQ(clientHeight, 480);
+    GLint maxDims[2];
+    glGetIntegerv(GL_MAX_VIEWPORT_DIMS, maxDims);
+    struct Case {
+        WPARAM kind;
+        int width, height;
+        GLint viewportWidth, viewportHeight;
+    } cases[] = {
+        {SIZE_RESTORED, 800, 600, 800, 600},
+        {SIZE_RESTORED, 800, 0, 800, 1}, // a height of 0 gives a viewport 1 high
+        {SIZE_MINIMIZED, 0, 0, 0, 1},    // minimised: 0 wide, 1 high
+        {SIZE_MAXIMIZED, 65535, 65535, std::min(65535, maxDims[0]), std::min(65535, maxDims[1])},
+        {SIZE_RESTORED, 1, 480, 1, 480},
+    };
+    for (const Case& c : cases) {
+        LPARAM size = LPARAM((uintptr_t(c.height) << 16) | uintptr_t(c.width));
+        EXPECT_EQ(windowProc(window, WM_SIZE, c.kind, size), 0);
+        EXPECT_EQ(clientWidth, c.width) << c.width << "x" << c.height;
+        EXPECT_EQ(clientHeight, c.height) << c.width << "x" << c.height << ": zero is stored";
+        GLint vp[4];
+        viewport(vp);
+        EXPECT_EQ(vp[0], 0);
+        EXPECT_EQ(vp[1], 0);
+        EXPECT_EQ(vp[2], c.viewportWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(vp[3], c.viewportHeight) << c.width << "x" << c.height;
+    }
+
+    // A real resize of the window reaches the procedure during the next peek.
+    SDL_SetWindowSize(SDL_GetWindowFromID(platformWindowId(window)), 320, 240);
+    MSG message;
+    PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);
+    EXPECT_EQ(clientWidth, 320) << "the drawable's size";
+    EXPECT_EQ(clientHeight, 240);
+    GLint vp[4];
+    viewport(vp);
+    EXPECT_EQ(vp[2], 320);
+    EXPECT_EQ(vp[3], 240);
+}
+
+TEST_F(WindowProcTest, PaintBeforeRunningDrawsNothingAndLeavesTheWindowInvalid) {
+    startClock();
+    running = false;
+    UpdateWindow(window);
+    EXPECT_TRUE(platformNeedsPaint(window)) << "not validated";
+    EXPECT_EQ(elapsed, 0.0f) << "the clock is not read";
+    EXPECT_EQ(frameDelta, 0.0f);
+    EXPECT_EQ(frameCount, 0) << "no frame drawn";
+}
+
+TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnroundedTime) {
+    // Late in a long run, elapsed moves in steps of 1/1024 s; the deltas must be finer.
+    const double start = 9000.0;
+    startClock(start);
+    running = true;
+    UpdateWindow(window);
+    EXPECT_EQ(frameCount, 1) << "one frame drawn";
+    EXPECT_FALSE(platformNeedsPaint(window)) << "the frame validates the window";
+    EXPECT_GE(elapsed, float(start));
+    EXPECT_EQ(frameDelta, elapsed) << "the first frame's delta is its elapsed";
+
+    const float step = 1.0f / 1024.0f; // spacing of floats between 8192 and 16384
+    bool finerThanStoredDifference = false;
+    for (int frame = 0; frame < 5; ++frame) {
+        float previous = elapsed;
+        SDL_Delay(3);
+        paintOnce();
+        EXPECT_GT(frameDelta, 0.0f);
+        EXPECT_NEAR(frameDelta, elapsed - previous, step) << "about the time between readings";
+        if (std::fmod(double(frameDelta), double(step)) != 0.0) {
+            finerThanStoredDifference = true;
+        }
+    }
+    EXPECT_TRUE(finerThanStoredDifference)
+        << "frameDelta is not the difference of two stored floats";
+    running = false;
+}
+
+TEST_F(WindowProcTest, KeysFlipTheSceneFlags) {
+    resetScene();
+    struct Case {
+        WPARAM code;
+        int animating, rotating, extinguishing; // after the key
+    } sequence[] = {
+        {13, 0, 0, 0},         // ENTER stops the animation
+        {13, 1, 0, 0},         // and resumes it
+        {32, 1, 1, 0},         // SPACE starts the camera
+        {'a', 1, 1, 0},        // any other character: nothing
+        {13 + 0x100, 1, 1, 0}, // compared as a whole value
+        {uintptr_t(13) | (uintptr_t(1) << 31), 1, 1, 0},
+        {32, 1, 0, 0}, // SPACE stops the camera
+        {27, 1, 0, 1}, // ESC puts water on the fire
+        {27, 1, 0, 1}, // and again: still 1
+        {13, 0, 0, 1}, // no key sets it back
+        {32, 0, 1, 1},
+    };
+    for (const Case& c : sequence) {
+        EXPECT_EQ(windowProc(window, WM_CHAR, c.code, 0), 0);
+        EXPECT_EQ(animating, c.animating) << "after code " << c.code;
+        EXPECT_EQ(rotating, c.rotating) << "after code " << c.code;
+        EXPECT_EQ(extinguishing, c.extinguishing) << "after code " << c.code;
+    }
+    animating = 5;
+    handleKey(13);
+    EXPECT_EQ(animating, 0) << "anything but 0 becomes 0";
+}
+
+TEST_F(WindowProcTest, CloseDestroysTheWindowReleasesTheContextAndQuitsWithZero) {
+    EXPECT_EQ(windowProc(window, WM_CLOSE, 0, 0), 0);
+    EXPECT_EQ(GetDC(window), nullptr) << "default handling destroyed the window";
+    EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr) << "no context current after WM_DESTROY";
+    EXPECT_EQ(wglDeleteContext(renderContext), 0) << "the context was deleted";
+    MSG message = {};
+    ASSERT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 1);
+    EXPECT_EQ(message.message, WM_QUIT);
+    EXPECT_EQ(message.wParam, 0u) << "quit code 0";
+    mainWindow = nullptr;
+}
+
+} // namespace
