@@ -7,6 +7,7 @@ struct Vector {
     float x, y, z, w;
 
     // Leaves every component unset: each user assigns before reading.
+    // cppcheck-suppress uninitMemberVar
     Vector() = default;
     constexpr Vector(float x, float y, float z) : x(x), y(y), z(z), w(1.0f) {}
 
