@@ -4,7 +4,7 @@
 
 namespace {
 constexpr float Diagonal = 0.7071f; // the float nearest 0.7071, not sqrt(1/2)
-constexpr float LogRadius = 0.2f;
+constexpr double LogRadius = 0.2;   // a double constant, like the other formula constants
 const Vector worldUp(0.0f, 0.0f, 1.0f);
 } // namespace
 
@@ -43,8 +43,8 @@ void buildLogMesh(const WoodLog& log, const Matrix& viewMatrix, const Vector& vi
     side.cross(worldUp, viewAxis);
     Vector top(0.0f, 0.0f, 0.0f);
     top.cross(viewAxis, side);
-    side *= float(double(LogRadius) / side.length());
-    top *= float(double(LogRadius) / top.length());
+    side *= float(LogRadius / side.length());
+    top *= float(LogRadius / top.length());
     Vector& quarterAxis = viewAxis;
     quarterAxis *= 0.25f;
 
