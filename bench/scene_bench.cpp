@@ -1,0 +1,191 @@
+// The scene step at its three working points (steady fire, turning camera, full store) beside
+// the floor of the same work: the per-flame arithmetic that no implementation can avoid.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "geometry/matrix.h"
+#include "scene/particles.h"
+#include "scene/scene_state.h"
+
+namespace {
+
+// A frame time near the program's own rate on a software renderer.
+constexpr float StepSeconds = 1.0f / 240.0f;
+
+float sceneClock = 0.0f;
+
+void step(float dt) {
+    sceneClock = float(double(sceneClock) + double(dt));
+    updateScene(sceneClock, dt);
+}
+
+// A fresh fire run for four seconds of scene time: past the first flames' deaths, so births
+// and deaths balance at about 300 live flames.
+void startSteadyFire() {
+    resetScene();
+    sceneClock = 0.0f;
+    while (sceneClock < 4.0f) {
+        step(StepSeconds);
+    }
+}
+
+// The full store. Flames are lit five times as fast as they age until the store is full
+// with slots still waiting; that state is kept and every measured step starts from it, so each
+// one ages 1024 flames and refills the slots of those that die.
+constexpr float FullStoreLightingRate = 5.0f;
+struct SceneSnapshot {
+    Particle particles[MaxParticles];
+    int particleCount;
+    float emitClock;
+    float sceneClock;
+};
+SceneSnapshot fullStore;
+
+void stepFullStore() {
+    sceneClock = float(double(sceneClock) + double(StepSeconds) * FullStoreLightingRate);
+    updateScene(sceneClock, StepSeconds);
+}
+void restoreFullStore() {
+    std::memcpy(particles, fullStore.particles, sizeof particles);
+    particleCount = fullStore.particleCount;
+    emitClock = fullStore.emitClock;
+    sceneClock = fullStore.sceneClock;
+}
+void startFullStore() {
+    resetScene();
+    sceneClock = 0.0f;
+    // Full, and at least a tenth of a second of slots behind: a step's deaths are refilled.
+    do {
+        stepFullStore();
+    } while (particleCount < MaxParticles || double(sceneClock) - double(emitClock) < 0.1);
+    std::memcpy(fullStore.particles, particles, sizeof particles);
+    fullStore.particleCount = particleCount;
+    fullStore.emitClock = emitClock;
+    fullStore.sceneClock = sceneClock;
+}
+
+void setFlameCounters(benchmark::State& state, double flamesPerStep) {
+    state.counters["flames"] = flamesPerStep;
+    // Seconds per flame: total flames handled over the run, inverted into time per flame.
+    state.counters["per_flame"] = benchmark::Counter(
+        flamesPerStep, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void BM_UpdateScene_Steady(benchmark::State& state) {
+    startSteadyFire();
+    long flames = 0;
+    for (auto _ : state) {
+        step(StepSeconds);
+        flames += particleCount;
+    }
+    setFlameCounters(state, double(flames) / double(state.iterations()));
+}
+BENCHMARK(BM_UpdateScene_Steady);
+
+void BM_UpdateScene_Turning(benchmark::State& state) {
+    startSteadyFire();
+    rotating = 1;
+    long flames = 0;
+    for (auto _ : state) {
+        step(StepSeconds);
+        flames += particleCount;
+    }
+    rotating = 0;
+    setFlameCounters(state, double(flames) / double(state.iterations()));
+}
+BENCHMARK(BM_UpdateScene_Turning);
+
+void BM_UpdateScene_FullStore(benchmark::State& state) {
+    startFullStore();
+    long flames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        restoreFullStore();
+        state.ResumeTiming();
+        stepFullStore();
+        flames += particleCount;
+    }
+    setFlameCounters(state, double(flames) / double(state.iterations()));
+}
+BENCHMARK(BM_UpdateScene_FullStore);
+
+// ---- the floor ----
+
+// Per flame, what any implementation of the step must do with the same exact results: the
+// life count-down and the death test, the vertical motion (a flame's velocity has no x or y),
+// one double sine and the rest of the shape, the fade, one rotation of the position with the
+// view offset, and the four divisions of the projection. Each formula is evaluated in double
+// and stored in float, as the scene stores it.
+struct FloorFlame {
+    float px, py, pz, vz;
+    float sizeX, sizeZ, opacity, life;
+    float screenX, screenY, halfWidth, halfHeight;
+};
+FloorFlame floorFlames[MaxParticles];
+
+void floorStep(int count, float dt, float fade, const Matrix& m, const Vector& offset) {
+    const double pi = double(3.1415927f);
+    const double f = 2.0;
+    for (int i = 0; i < count; ++i) {
+        FloorFlame& p = floorFlames[i];
+        p.life = float(double(p.life) - dt);
+        if (!(p.life > 0.0f)) {
+            p.life = 3.0f; // the floor keeps its flames; a real step would move one here
+        }
+        p.vz = float(double(p.vz) + double(dt));
+        p.pz = float(double(p.pz) + double(float(double(p.vz) * dt)));
+        const double life = p.life;
+        p.sizeX = float(std::sin(life * pi / 3.0) * 0.4 + 0.67);
+        p.sizeZ = float((1.0 - life / 3.0) * 0.768 + 0.05);
+        p.opacity = float(double(p.opacity) * fade);
+
+        // The rotated point is stored before the offset is added, as the scene stores it.
+        const float rx =
+            float((double(p.px) * m.row0.x + double(p.py) * m.row0.y) + double(p.pz) * m.row0.z);
+        const float ry =
+            float((double(p.px) * m.row1.x + double(p.py) * m.row1.y) + double(p.pz) * m.row1.z);
+        const float rz =
+            float((double(p.px) * m.row2.x + double(p.py) * m.row2.y) + double(p.pz) * m.row2.z);
+        const float qx = float(double(rx) + offset.x);
+        const float qy = float(double(ry) + offset.y);
+        const float qz = float(double(rz) + offset.z);
+        p.screenX = float(f * qx / qy);
+        p.screenY = float(f * qz / qy);
+        p.halfWidth = float(f * p.sizeX / qy);
+        p.halfHeight = float(f * p.sizeZ / qy);
+    }
+}
+
+void BM_Floor_1024(benchmark::State& state) {
+    // The floor works on the flames of a real full store.
+    startFullStore();
+    for (int i = 0; i < MaxParticles; ++i) {
+        const Particle& p = particles[i];
+        floorFlames[i] =
+            FloorFlame{p.position.x, p.position.y, p.position.z, p.velocity.z, p.size.x, p.size.z,
+                       p.opacity,    p.life,       0.0f,         0.0f,         0.0f,     0.0f};
+    }
+    Matrix view;
+    view.setRotation(0.0f, 0.0f, 0.3f);
+    Vector turnedCenter(0.0f, 0.0f, 0.0f);
+    view.transform(fireCenter, turnedCenter);
+    const Vector offset = fireCenter - turnedCenter;
+    const float dt = StepSeconds;
+    const float fade = float(std::pow(FadeBase, double(dt)));
+    // Timing is paused around nothing here, as the full-store step pauses around its
+    // restore, so that both carry the same cost of pausing.
+    for (auto _ : state) {
+        state.PauseTiming();
+        state.ResumeTiming();
+        floorStep(MaxParticles, dt, fade, view, offset);
+        benchmark::ClobberMemory();
+    }
+    setFlameCounters(state, MaxParticles);
+}
+BENCHMARK(BM_Floor_1024);
+
+} // namespace
+
+BENCHMARK_MAIN();
