@@ -100,29 +100,29 @@ HGLRC wglCreateContext(HDC dc) {
     return context;
 }
 
-BOOL wglMakeCurrent(HDC dc, HGLRC handle) {
-    if (!handle) {
+BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+    if (!context) {
         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
         return 1;
     }
     PlatformWindow* window = windowOf(dc);
-    PlatformGLContext* context = liveContext(handle);
-    if (!window || !context || !window->sdlWindow) {
+    PlatformGLContext* entry = liveContext(context);
+    if (!window || !entry || !window->sdlWindow) {
         return 0;
     }
-    return SDL_GL_MakeCurrent(window->sdlWindow, context->sdlContext) == 0 ? 1 : 0;
+    return SDL_GL_MakeCurrent(window->sdlWindow, entry->sdlContext) == 0 ? 1 : 0;
 }
 
-BOOL wglDeleteContext(HGLRC handle) {
-    PlatformGLContext* context = liveContext(handle);
-    if (!context) {
+BOOL wglDeleteContext(HGLRC context) {
+    PlatformGLContext* entry = liveContext(context);
+    if (!entry) {
         return 0;
     }
-    if (SDL_GL_GetCurrentContext() == context->sdlContext) {
+    if (SDL_GL_GetCurrentContext() == entry->sdlContext) {
         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
     }
-    SDL_GL_DeleteContext(context->sdlContext);
-    *context = PlatformGLContext{};
+    SDL_GL_DeleteContext(entry->sdlContext);
+    *entry = PlatformGLContext{};
     return 1;
 }
 

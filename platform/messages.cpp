@@ -105,7 +105,7 @@ void queueKeyDown(const SDL_KeyboardEvent& key) {
     LPARAM lParam = LPARAM(1 | (uintptr_t(scancode) << 16) | (key.repeat ? uintptr_t(1) << 30 : 0));
     WPARAM virtualKey = WPARAM(key.keysym.sym & 0xFFFF);
     if (key.keysym.sym >= SDLK_a && key.keysym.sym <= SDLK_z) {
-        virtualKey = WPARAM(key.keysym.sym - SDLK_a + 'A');
+        virtualKey = WPARAM(key.keysym.sym) - WPARAM(SDLK_a) + WPARAM('A');
     }
     enqueue(window, WM_KEYDOWN, virtualKey, lParam);
 }

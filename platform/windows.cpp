@@ -211,105 +211,105 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     return window;
 }
 
-BOOL ShowWindow(HWND handle, int) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window) {
+BOOL ShowWindow(HWND window, int) {
+    PlatformWindow* w = liveWindow(window);
+    if (!w) {
         return 0;
     }
-    BOOL wasVisible = window->visible ? 1 : 0;
-    if (!window->visible) {
-        SDL_ShowWindow(window->sdlWindow);
-        window->visible = true;
-        window->needsPaint = true;
+    BOOL wasVisible = w->visible ? 1 : 0;
+    if (!w->visible) {
+        SDL_ShowWindow(w->sdlWindow);
+        w->visible = true;
+        w->needsPaint = true;
         // The requested size includes the frame; where the window manager tells the frame's
         // size, the client area gets the rest.
         int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(window->sdlWindow, &top, &left, &bottom, &right) == 0 &&
+        if (SDL_GetWindowBordersSize(w->sdlWindow, &top, &left, &bottom, &right) == 0 &&
             (top | left | bottom | right) != 0) {
-            int w = 0, h = 0;
-            SDL_GetWindowSize(window->sdlWindow, &w, &h);
-            int clientW = w - left - right, clientH = h - top - bottom;
+            int outerW = 0, outerH = 0;
+            SDL_GetWindowSize(w->sdlWindow, &outerW, &outerH);
+            int clientW = outerW - left - right, clientH = outerH - top - bottom;
             if (clientW > 0 && clientH > 0) {
-                SDL_SetWindowSize(window->sdlWindow, clientW, clientH);
+                SDL_SetWindowSize(w->sdlWindow, clientW, clientH);
             }
         }
     }
-    reportSize(window);
+    reportSize(w);
     return wasVisible;
 }
 
-BOOL UpdateWindow(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window) {
+BOOL UpdateWindow(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    if (!w) {
         return 0;
     }
-    if (window->visible && window->needsPaint && !clientAreaEmpty(window)) {
-        window->procedure(window, WM_PAINT, 0, 0);
+    if (w->visible && w->needsPaint && !clientAreaEmpty(w)) {
+        w->procedure(w, WM_PAINT, 0, 0);
     }
     return 1;
 }
 
-BOOL InvalidateRect(HWND handle, const RECT*, BOOL) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window) {
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+    PlatformWindow* w = liveWindow(window);
+    if (!w) {
         return 0;
     }
     // An empty client area (minimised) has nothing to paint.
-    if (!clientAreaEmpty(window)) {
-        window->needsPaint = true;
+    if (!clientAreaEmpty(w)) {
+        w->needsPaint = true;
     }
     return 1;
 }
 
-BOOL ValidateRect(HWND handle, const RECT*) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window) {
+BOOL ValidateRect(HWND window, const RECT*) {
+    PlatformWindow* w = liveWindow(window);
+    if (!w) {
         return 0;
     }
-    window->needsPaint = false;
+    w->needsPaint = false;
     return 1;
 }
 
-HDC GetDC(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    return window ? &window->dc : nullptr;
+HDC GetDC(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    return w ? &w->dc : nullptr;
 }
 
-LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM, LPARAM) {
-    PlatformWindow* window = liveWindow(handle);
-    if (window && message == WM_CLOSE) {
-        destroyWindow(window);
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+    PlatformWindow* w = liveWindow(window);
+    if (w && message == WM_CLOSE) {
+        destroyWindow(w);
     }
     return 0;
 }
 
-BOOL SetWindowTextA(HWND handle, const char* text) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window) {
+BOOL SetWindowTextA(HWND window, const char* text) {
+    PlatformWindow* w = liveWindow(window);
+    if (!w) {
         return 0;
     }
-    copyTitle(window, text);
-    if (window->sdlWindow) {
-        SDL_SetWindowTitle(window->sdlWindow, window->title);
+    copyTitle(w, text);
+    if (w->sdlWindow) {
+        SDL_SetWindowTitle(w->sdlWindow, w->title);
     }
     return 1;
 }
 
 // ---- test hooks ----
 
-const char* platformWindowTitle(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    return window ? window->title : nullptr;
+const char* platformWindowTitle(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    return w ? w->title : nullptr;
 }
 
-uint32_t platformWindowId(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    return window && window->sdlWindow ? SDL_GetWindowID(window->sdlWindow) : 0;
+uint32_t platformWindowId(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    return w && w->sdlWindow ? SDL_GetWindowID(w->sdlWindow) : 0;
 }
 
-bool platformNeedsPaint(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    return window && window->needsPaint;
+bool platformNeedsPaint(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    return w && w->needsPaint;
 }
 
 void platformResetWindows() {

@@ -36,7 +36,7 @@ void pushKeyDown(SDL_Keycode key, SDL_Scancode scancode) {
 void scriptedRun(const MSG* message) {
     if (logCount < 4096) {
         dispatchLog[logCount++] = {message->message, message->wParam, message->hwnd != nullptr,
-                           frameCount,       elapsed,         frameDelta};
+                                   frameCount,       elapsed,         frameDelta};
     }
     int paints = 0;
     for (int i = stageStart[stage]; i < logCount; ++i) {
@@ -146,7 +146,8 @@ TEST_F(WinMainTest, LoopDrawsWhenIdleTakesKeysAndEndsOnClose) {
     EXPECT_EQ(dispatchLog[0].elapsed, 0.0f) << "and did not read the clock";
     EXPECT_EQ(dispatchLog[1].framesBefore, 1) << "the first loop paint drew the first frame";
     EXPECT_GT(dispatchLog[1].elapsed, 0.0f);
-    EXPECT_EQ(dispatchLog[1].frameDelta, dispatchLog[1].elapsed) << "the first frame's delta is its elapsed";
+    EXPECT_EQ(dispatchLog[1].frameDelta, dispatchLog[1].elapsed)
+        << "the first frame's delta is its elapsed";
 
     // The key-downs come on passes of their own, then the characters, with no frame between.
     int k = stageStart[1];
@@ -161,8 +162,10 @@ TEST_F(WinMainTest, LoopDrawsWhenIdleTakesKeysAndEndsOnClose) {
     EXPECT_EQ(dispatchLog[k + 3].wParam, 13u);
     EXPECT_EQ(dispatchLog[k + 4].wParam, 32u);
     EXPECT_EQ(dispatchLog[k + 5].wParam, WPARAM('q'));
-    EXPECT_EQ(dispatchLog[k + 6].message, WM_PAINT) << "the next frame only after the last character";
-    EXPECT_EQ(dispatchLog[k + 6].framesBefore, dispatchLog[k].framesBefore) << "no frame while messages waited";
+    EXPECT_EQ(dispatchLog[k + 6].message, WM_PAINT)
+        << "the next frame only after the last character";
+    EXPECT_EQ(dispatchLog[k + 6].framesBefore, dispatchLog[k].framesBefore)
+        << "no frame while messages waited";
     EXPECT_EQ(animating, 0) << "ENTER stopped the animation";
     EXPECT_EQ(rotating, 1) << "SPACE started the camera";
     EXPECT_EQ(extinguishing, 0) << "q did nothing";

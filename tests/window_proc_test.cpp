@@ -62,6 +62,33 @@ TEST_F(WindowProcTest, CreationSetsThePixelFormatAndMakesTheContextCurrent) {
     EXPECT_GE(depthBits, 16);
 }
 
+// Without a pixel format or an OpenGL context there is no window to draw in: WM_CREATE
+// refuses, so CreateWindowExA gives null and the shell reports it.
+TEST_F(WindowProcTest, CreationRefusesWithoutAPixelFormatOrAContext) {
+    struct Case {
+        const char* what;
+        bool impossibleRequest;
+        bool failContext;
+    } cases[] = {
+        {"a colour-index request no format matches", true, false},
+        {"no OpenGL context", false, true},
+    };
+    for (const Case& c : cases) {
+        PIXELFORMATDESCRIPTOR kept = pixelFormatRequest;
+        if (c.impossibleRequest) {
+            pixelFormatRequest.iPixelType = 1;
+        }
+        platformFailContextCreation(c.failContext);
+        HWND second =
+            CreateWindowExA(WS_EX_LEFT, "Emberlet", "Emberlet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        pixelFormatRequest = kept;
+        platformFailContextCreation(false);
+        EXPECT_EQ(second, nullptr) << c.what;
+        EXPECT_EQ(renderContext, nullptr) << c.what;
+    }
+}
+
 TEST_F(WindowProcTest, PixelFormatLineGoesToAnAttachedDebugger) {
     int bpp = GetDeviceCaps(deviceContext, BITSPIXEL);
     std::string line = debuggerOutputOf([] { setupPixelFormat(deviceContext); });
