@@ -159,26 +159,28 @@ void floorStep(int count, float dt, float fade, const Matrix& m, const Vector& o
 }
 
 void BM_Floor_1024(benchmark::State& state) {
-    // The floor works on the flames of a real full store.
+    // The floor works on the flames of the same full store, restored before every step as
+    // the full-store step's are, so that both see the same values.
     startFullStore();
+    static FloorFlame start[MaxParticles];
     for (int i = 0; i < MaxParticles; ++i) {
-        const Particle& p = particles[i];
-        floorFlames[i] =
+        const Particle& p = fullStore.particles[i];
+        start[i] =
             FloorFlame{p.position.x, p.position.y, p.position.z, p.velocity.z, p.size.x, p.size.z,
                        p.opacity,    p.life,       0.0f,         0.0f,         0.0f,     0.0f};
     }
     Matrix view;
-    view.setRotation(0.0f, 0.0f, 0.3f);
+    view.setRotation(0.0f, 0.0f, cameraAngle);
     Vector turnedCenter(0.0f, 0.0f, 0.0f);
     view.transform(fireCenter, turnedCenter);
     const Vector offset = fireCenter - turnedCenter;
     const float dt = StepSeconds;
-    const float fade = float(std::pow(FadeBase, double(dt)));
-    // Timing is paused around nothing here, as the full-store step pauses around its
-    // restore, so that both carry the same cost of pausing.
     for (auto _ : state) {
         state.PauseTiming();
+        std::memcpy(floorFlames, start, sizeof floorFlames);
         state.ResumeTiming();
+        // The one power of the step, shared by every flame.
+        const float fade = float(std::pow(FadeBase, double(dt)));
         floorStep(MaxParticles, dt, fade, view, offset);
         benchmark::ClobberMemory();
     }

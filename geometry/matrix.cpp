@@ -21,9 +21,3 @@ void Matrix::setRotation(float a, float b, float c) {
     row2.y = float(dca * dsc * dsb - dsa * dcb);
     row2.z = float(dsa * dsc * dsb + dca * dcb);
 }
-
-void Matrix::transform(const Vector& v, Vector& out) const {
-    out.x = float(dot(v, row0));
-    out.y = float(dot(v, row1));
-    out.z = float(dot(v, row2));
-}

@@ -15,3 +15,9 @@ struct Matrix {
     // out.x/y/z = dot(v, row0/1/2); out.w unchanged. out must be distinct from v.
     void transform(const Vector& v, Vector& out) const;
 };
+
+inline void Matrix::transform(const Vector& v, Vector& out) const {
+    out.x = float(dot(v, row0));
+    out.y = float(dot(v, row1));
+    out.z = float(dot(v, row2));
+}

@@ -28,5 +28,47 @@ struct Vector {
     double length() const;
 };
 
+// The operations used per flame in every scene step are defined here, so that the compiler
+// can inline them into the step's loops; each is one double formula per component, rounded
+// once when stored.
+inline Vector Vector::operator*(float s) const {
+    return Vector(float(double(x) * s), float(double(y) * s), float(double(z) * s));
+}
+
+inline Vector Vector::operator+(const Vector& a) const {
+    Vector r(float(double(x) + a.x), float(double(y) + a.y), float(double(z) + a.z));
+    r.w = w;
+    return r;
+}
+
+inline Vector Vector::operator-(const Vector& a) const {
+    Vector r(float(double(x) - a.x), float(double(y) - a.y), float(double(z) - a.z));
+    r.w = w;
+    return r;
+}
+
+inline Vector& Vector::operator+=(const Vector& a) {
+    x = float(double(x) + a.x);
+    y = float(double(y) + a.y);
+    z = float(double(z) + a.z);
+    return *this;
+}
+
+inline Vector& Vector::operator-=(const Vector& a) {
+    x = float(double(x) - a.x);
+    y = float(double(y) - a.y);
+    z = float(double(z) - a.z);
+    return *this;
+}
+
+inline Vector& Vector::operator*=(float s) {
+    x = float(double(x) * s);
+    y = float(double(y) * s);
+    z = float(double(z) * s);
+    return *this;
+}
+
 // (a.x*b.x + a.y*b.y) + a.z*b.z in double precision, not rounded to single precision.
-double dot(const Vector& a, const Vector& b);
+inline double dot(const Vector& a, const Vector& b) {
+    return (double(a.x) * b.x + double(a.y) * b.y) + double(a.z) * b.z;
+}
