@@ -39,6 +39,9 @@ struct PlatformGLContext {
 constexpr int MaxWindows = 8;
 extern PlatformWindow windowTable[MaxWindows];
 
+// The SDL hints under which the layer gives its effects; set before SDL's video starts.
+void setVideoHints();
+
 // Starts SDL's video subsystem if nobody has; false when it cannot start.
 bool ensureVideo();
 

@@ -1,13 +1,11 @@
 // Process start-up: opens the display through SDL, then runs WinMain and makes its result the
 // exit status. Without a display the program cannot run and says so on standard error.
-#include <SDL.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
-#include "platform/platform.h"
+#include "platform/platform_internal.h"
 
 namespace {} // namespace
 
@@ -90,7 +88,7 @@ int main() {
     // The desktop entry matches windows by this class name.
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    setVideoHints();
     // Interrupt and termination keep their default effect: SDL's own handlers would turn them
     // into events that nothing reads while the help box is up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
