@@ -741,7 +741,19 @@ GpuCounts countedFrame(float time, float delta) {
     return c;
 }
 
+// llvmpipe compiles (with LLVM, in C++) a pipeline the first time a state is drawn. A few frames
+// of logs and flames first, then a fresh start, so that only the frame's own allocations count.
+void warmUpPipelines(RenderTest& test) {
+    float t = 0.0f;
+    for (int i = 0; i < 20; ++i) {
+        t += 0.01f;
+        frameAt(t, 0.01f);
+    }
+    test.start(640, 480);
+}
+
 TEST_F(FrameTest, OneFrameIssuesThreeCapsTwelveBandsAndOneFanPerFlame) {
+    warmUpPipelines(*this);
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     ASSERT_NE(std::strstr(extensions, "GL_ARB_pipeline_statistics_query"), nullptr)
         << "Mesa's llvmpipe counts submitted vertices and primitives";
@@ -785,6 +797,7 @@ TEST_F(FrameTest, OneFrameIssuesThreeCapsTwelveBandsAndOneFanPerFlame) {
 }
 
 TEST_F(FrameTest, FramesWithTitleUpdatesAllocateNothing) {
+    warmUpPipelines(*this);
     float t = 0.0f;
     allocations = 0;
     countingAllocations = true;

@@ -69,8 +69,10 @@ int takeCloseRequests();
 // Starts every test with the window open, a 640x480 client area and the renderer set up as at
 // program start.
 class RenderTest : public ::testing::Test {
+  public:
+    // Starts again as at program start with the given client area.
+    void start(int width, int height);
+
   protected:
     void SetUp() override;
-    // Client area for the next start; tests that start elsewhere call start() themselves.
-    void start(int width, int height);
 };
