@@ -60,6 +60,13 @@ void destroyWindow(PlatformWindow* window);
 // Makes the SDL window for the pixel format in `window->pixelFormat`; false on failure.
 bool createSdlWindow(PlatformWindow* window);
 
+struct FrameExtents {
+    int left, right, top, bottom;
+};
+// The frame the window manager will put round `window`, asked for before it is shown; false
+// when no window manager says.
+bool frameExtents(SDL_Window* window, FrameExtents& out);
+
 // Forgets every queued message for `window` (all of them for null).
 void purgeMessages(PlatformWindow* window);
 

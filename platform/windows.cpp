@@ -226,21 +226,21 @@ BOOL ShowWindow(HWND window, int) {
     }
     BOOL wasVisible = w->visible ? 1 : 0;
     if (!w->visible) {
-        SDL_ShowWindow(w->sdlWindow);
-        w->visible = true;
-        w->needsPaint = true;
         // The requested size includes the frame; where the window manager tells the frame's
         // size, the client area gets the rest.
-        int top = 0, left = 0, bottom = 0, right = 0;
-        if (SDL_GetWindowBordersSize(w->sdlWindow, &top, &left, &bottom, &right) == 0 &&
-            (top | left | bottom | right) != 0) {
+        FrameExtents frame;
+        if (frameExtents(w->sdlWindow, frame)) {
             int outerW = 0, outerH = 0;
             SDL_GetWindowSize(w->sdlWindow, &outerW, &outerH);
-            int clientW = outerW - left - right, clientH = outerH - top - bottom;
+            int clientW = outerW - frame.left - frame.right;
+            int clientH = outerH - frame.top - frame.bottom;
             if (clientW > 0 && clientH > 0) {
                 SDL_SetWindowSize(w->sdlWindow, clientW, clientH);
             }
         }
+        SDL_ShowWindow(w->sdlWindow);
+        w->visible = true;
+        w->needsPaint = true;
     }
     reportSize(w);
     return wasVisible;

@@ -1,0 +1,94 @@
+// The size of the frame a window manager puts round a window, asked for before the window is
+// mapped (the EWMH frame-extents request), so that the outer size can include it.
+#include <SDL_syswm.h>
+
+#include "platform/platform_internal.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+namespace {
+
+// True when an EWMH window manager runs on the window's screen.
+bool windowManagerRuns(Display* display, Window root) {
+    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool present = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                      &count, &remaining, &data) == Success &&
+                   type == XA_WINDOW && count == 1;
+    if (data) {
+        XFree(data);
+    }
+    return present;
+}
+
+bool readExtents(Display* display, Window window, Atom extents, long out[4]) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool found = XGetWindowProperty(display, window, extents, 0, 4, False, XA_CARDINAL, &type,
+                                    &format, &count, &remaining, &data) == Success &&
+                 type == XA_CARDINAL && format == 32 && count == 4;
+    if (found) {
+        const long* values = reinterpret_cast<const long*>(data);
+        for (int i = 0; i < 4; ++i) {
+            out[i] = values[i];
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return found;
+}
+
+} // namespace
+
+bool frameExtents(SDL_Window* window, FrameExtents& out) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    Display* display = info.info.x11.display;
+    Window xwindow = info.info.x11.window;
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, xwindow, &attributes) ||
+        !windowManagerRuns(display, attributes.root)) {
+        return false;
+    }
+    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", False);
+    XEvent request = {};
+    request.xclient.type = ClientMessage;
+    request.xclient.window = xwindow;
+    request.xclient.message_type = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    request.xclient.format = 32;
+    XSendEvent(display, attributes.root, False, SubstructureNotifyMask | SubstructureRedirectMask,
+               &request);
+    // The window manager answers by setting the property; give it a moment.
+    long values[4] = {0, 0, 0, 0};
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        XSync(display, False);
+        if (readExtents(display, xwindow, extents, values)) {
+            out = FrameExtents{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
+            return true;
+        }
+        SDL_Delay(4);
+    }
+    return false;
+}
+
+#else
+
+bool frameExtents(SDL_Window*, FrameExtents&) {
+    return false;
+}
+
+#endif
