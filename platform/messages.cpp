@@ -37,6 +37,9 @@ bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Character code for a key with the given modifiers, US layout; -1 for keys that type none.
 int characterFor(SDL_Keycode key, Uint16 mod) {
+    if ((mod & KMOD_LALT) != 0) {
+        return -1; // Alt combinations are system keys, not characters for the window
+    }
     bool shift = (mod & KMOD_SHIFT) != 0;
     bool caps = (mod & KMOD_CAPS) != 0;
     switch (key) {

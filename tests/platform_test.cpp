@@ -314,6 +314,7 @@ TEST_F(PlatformTest, KeyPressesTranslateToOneCharacterEach) {
         {"shift a", SDLK_a, SDL_SCANCODE_A, KMOD_LSHIFT, false, 'A'},
         {"shift 1", SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, false, '!'},
         {"left arrow", SDLK_LEFT, SDL_SCANCODE_LEFT, 0, false, -1},
+        {"Alt+Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, false, -1},
     };
     for (const Case& c : cases) {
         seenCount = 0;
