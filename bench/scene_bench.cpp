@@ -5,66 +5,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "bench/fire_states.h"
 #include "geometry/matrix.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
 
 namespace {
-
-// A frame time near the program's own rate on a software renderer.
-constexpr float StepSeconds = 1.0f / 240.0f;
-
-float sceneClock = 0.0f;
-
-void step(float dt) {
-    sceneClock = float(double(sceneClock) + double(dt));
-    updateScene(sceneClock, dt);
-}
-
-// A fresh fire run for four seconds of scene time: past the first flames' deaths, so births
-// and deaths balance at about 300 live flames.
-void startSteadyFire() {
-    resetScene();
-    sceneClock = 0.0f;
-    while (sceneClock < 4.0f) {
-        step(StepSeconds);
-    }
-}
-
-// The full store. Flames are lit five times as fast as they age until the store is full
-// with slots still waiting; that state is kept and every measured step starts from it, so each
-// one ages 1024 flames and refills the slots of those that die.
-constexpr float FullStoreLightingRate = 5.0f;
-struct SceneSnapshot {
-    Particle particles[MaxParticles];
-    int particleCount;
-    float emitClock;
-    float sceneClock;
-};
-SceneSnapshot fullStore;
-
-void stepFullStore() {
-    sceneClock = float(double(sceneClock) + double(StepSeconds) * FullStoreLightingRate);
-    updateScene(sceneClock, StepSeconds);
-}
-void restoreFullStore() {
-    std::memcpy(particles, fullStore.particles, sizeof particles);
-    particleCount = fullStore.particleCount;
-    emitClock = fullStore.emitClock;
-    sceneClock = fullStore.sceneClock;
-}
-void startFullStore() {
-    resetScene();
-    sceneClock = 0.0f;
-    // Full, and at least a tenth of a second of slots behind: a step's deaths are refilled.
-    do {
-        stepFullStore();
-    } while (particleCount < MaxParticles || double(sceneClock) - double(emitClock) < 0.1);
-    std::memcpy(fullStore.particles, particles, sizeof particles);
-    fullStore.particleCount = particleCount;
-    fullStore.emitClock = emitClock;
-    fullStore.sceneClock = sceneClock;
-}
 
 void setFlameCounters(benchmark::State& state, double flamesPerStep) {
     state.counters["flames"] = flamesPerStep;
@@ -77,7 +23,7 @@ void BM_UpdateScene_Steady(benchmark::State& state) {
     startSteadyFire();
     long flames = 0;
     for (auto _ : state) {
-        step(StepSeconds);
+        stepFire();
         flames += particleCount;
     }
     setFlameCounters(state, double(flames) / double(state.iterations()));
@@ -89,7 +35,7 @@ void BM_UpdateScene_Turning(benchmark::State& state) {
     rotating = 1;
     long flames = 0;
     for (auto _ : state) {
-        step(StepSeconds);
+        stepFire();
         flames += particleCount;
     }
     rotating = 0;

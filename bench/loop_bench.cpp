@@ -1,0 +1,97 @@
+// The message loop's own cost per frame with an empty queue (peek, invalidate, peek, paint
+// dispatch with a trivial paint) beside the bare SDL_PollEvent calls that its peeks make.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+
+#include "platform/platform.h"
+
+namespace {
+
+long paints = 0;
+
+LRESULT trivialProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        ++paints;
+        ValidateRect(window, nullptr);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+// A shown window of the platform layer, under the video driver the environment names
+// (the offscreen one when none is named).
+HWND openWindow() {
+    static HWND window = nullptr;
+    if (window) {
+        return window;
+    }
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WNDCLASSA windowClass = {};
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.lpfnWndProc = trivialProcedure;
+    windowClass.lpszClassName = "EmberletLoopBench";
+    if (RegisterClassA(&windowClass) == 0) {
+        return nullptr;
+    }
+    window =
+        CreateWindowExA(WS_EX_LEFT, "EmberletLoopBench", "Emberlet", WS_OVERLAPPEDWINDOW,
+                        CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    if (window) {
+        ShowWindow(window, SW_SHOW);
+        benchmark::AddCustomContext("SDL video driver", SDL_GetCurrentVideoDriver());
+    }
+    return window;
+}
+
+// One pass of the program's loop.
+void pass(HWND window, MSG& message) {
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    } else {
+        InvalidateRect(window, nullptr, 0);
+    }
+}
+
+// Two passes per frame once the queue is empty: the first finds nothing and invalidates, the
+// second takes the paint and dispatches it.
+void BM_LoopPassesPerFrame(benchmark::State& state) {
+    HWND window = openWindow();
+    if (!window) {
+        state.SkipWithError("no window");
+        return;
+    }
+    MSG message = {};
+    // Drain what showing the window queued.
+    for (int i = 0; i < 100; ++i) {
+        pass(window, message);
+    }
+    paints = 0;
+    for (auto _ : state) {
+        pass(window, message);
+        pass(window, message);
+    }
+    state.counters["paints_per_frame"] = double(paints) / double(state.iterations());
+}
+BENCHMARK(BM_LoopPassesPerFrame);
+
+// What the two peeks of a frame ask of SDL: one poll each, finding no event.
+void BM_SdlPollEventTwice(benchmark::State& state) {
+    if (!openWindow()) {
+        state.SkipWithError("no window");
+        return;
+    }
+    SDL_Event event;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(SDL_PollEvent(&event));
+        benchmark::DoNotOptimize(SDL_PollEvent(&event));
+    }
+}
+BENCHMARK(BM_SdlPollEventTwice);
+
+} // namespace
+
+BENCHMARK_MAIN();
