@@ -101,6 +101,12 @@ void __wrap_glVertex3f(GLfloat x, GLfloat y, GLfloat z) {
 }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// AddressSanitizer brings its own operator new, which the OpenGL driver's LLVM also uses; the
+// allocation checks are skipped in such a build.
+constexpr bool AllocationsCounted = false;
+#else
+constexpr bool AllocationsCounted = true;
 void* operator new(std::size_t size) {
     if (countingAllocations) {
         ++allocations;
@@ -117,6 +123,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
+#endif
 
 namespace {
 
@@ -791,12 +798,17 @@ TEST_F(FrameTest, OneFrameIssuesThreeCapsTwelveBandsAndOneFanPerFlame) {
         EXPECT_LE(gpu.vertices, issued + 8) << s.name << ": vertices OpenGL received";
         EXPECT_EQ(gpu.primitives, GLuint(3 * 8 + 12 * 8 + 6 * n))
             << s.name << ": 8 triangles per cap, 8 quads per band, 6 triangles per flame";
-        EXPECT_EQ(allocations, 0) << s.name << ": a frame allocates nothing";
+        if (AllocationsCounted) {
+            EXPECT_EQ(allocations, 0) << s.name << ": a frame allocates nothing";
+        }
     }
     EXPECT_GT(particleCount, 250) << "the full fire has about 300 flames";
 }
 
 TEST_F(FrameTest, FramesWithTitleUpdatesAllocateNothing) {
+    if (!AllocationsCounted) {
+        GTEST_SKIP() << "allocations are not counted under AddressSanitizer";
+    }
     warmUpPipelines(*this);
     float t = 0.0f;
     allocations = 0;
