@@ -1,0 +1,105 @@
+# Shared steps of the scripts that measure the whole program: a private Xvfb, programs started
+# on it, windows found by class or title, keys typed as a user types them, titles followed.
+# Usage: source xvfb.sh (from bash with set -euo pipefail)
+
+XVFB_PID=
+STARTED_PIDS=()
+SPY_PIDS=()
+
+finish() {
+    for pid in "${SPY_PIDS[@]}" "${STARTED_PIDS[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+}
+trap finish EXIT
+
+die() {
+    echo "$(basename "$0"): $*" >&2
+    exit 1
+}
+
+# Xvfb on a free display with a black root, so that an undrawn window reads black.
+start_xvfb() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.05
+    done
+    [ -s "$fdfile" ] || die "Xvfb did not start"
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+# Starts a program in the background; its pid is in STARTED.
+start() {
+    "$@" 2>/dev/null &
+    STARTED=$!
+    STARTED_PIDS+=("$STARTED")
+}
+
+# Waits up to $2 seconds for a top-level window whose whole title matches the extended regex
+# $1; prints its id.
+wait_titled() {
+    local id
+    for _ in $(seq $(($2 * 50))); do
+        id=$(xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" |
+            awk '{print $1}' | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.02
+    done
+    return 1
+}
+
+# Waits up to $2 seconds for a window of class $1 titled as the extended regex $3; prints its id.
+wait_class() {
+    local id
+    for _ in $(seq $(($2 * 100))); do
+        id=$(xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$3\": \(\"$1\" " |
+            awk '{print $1}' | head -n1 || true)
+        if [ -n "$id" ]; then
+            echo "$id"
+            return 0
+        fi
+        sleep 0.01
+    done
+    return 1
+}
+
+# With no window manager the keyboard focus follows the pointer: put it over the window and
+# give the window the focus. Then `xdotool key` types into it.
+focus() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Follows the title of window $1 into file $2: one line per change, "SECONDS TITLE", with the
+# wall-clock time at which the change arrived.
+spy_title() {
+    xprop -spy -id "$1" WM_NAME 2>/dev/null | while IFS= read -r line; do
+        echo "$EPOCHREALTIME ${line#*= }"
+    done >"$2" &
+    SPY_PIDS+=("$!")
+}
+
+# The frame rates in the title log $1 reported after wall-clock time $2, at most $3 of them.
+rates_after() {
+    awk -v from="$2" -v most="$3" '$1 > from && match($0, /- [0-9.e+]+ fps/) {
+        if (n < most) { print substr($0, RSTART + 2, RLENGTH - 6); n++ } }' "$1"
+}
+
+# Mean of numbers, one per line.
+mean() {
+    awk '{ s += $1; n++ } END { if (n) printf "%.1f\n", s / n; else print "none" }'
+}
