@@ -53,10 +53,22 @@ start_program() {
     PROGRAM_PID=$!
 }
 
-# The id of a top-level window whose title matches the extended regex (whole title), or "".
+# True when the window is mapped and can be seen (so it can take keys).
+viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
+}
+
+# The id of a shown window whose title matches the extended regex (whole title), or "".
 find_window() {
-    xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' |
-        head -n1 || true
+    local id
+    for id in $(xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" |
+        awk '{print $1}'); do
+        if viewable "$id"; then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 0
 }
 
 # Waits up to $2 seconds for a window titled $1 (extended regex); prints its id.
@@ -78,7 +90,7 @@ wait_program_window() {
     local id
     for _ in $(seq $(($1 * 50))); do
         id=$(program_windows | head -n1)
-        if [ -n "$id" ]; then
+        if [ -n "$id" ] && viewable "$id"; then
             echo "$id"
             return 0
         fi
