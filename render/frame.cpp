@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
+#include "render/scene_step.h"
 #include "scene/log_mesh.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
@@ -79,9 +80,7 @@ void renderFrame() {
     updateTitle();
 
     // Scene step, also while the animation is stopped: the scene decides what a pause means.
-    const float dt = float(double(frameDelta) * double(timeScale));
-    sceneTime = float(double(sceneTime) + double(dt));
-    updateScene(sceneTime, dt);
+    stepScene(frameDelta);
 
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 

@@ -2,14 +2,17 @@
 // centre, then projects every live flame by hand into the renderer's flat view.
 #include "scene/camera.h"
 
+#include <cmath>
+
 #include "scene/particles.h"
 #include "scene/scene_state.h"
 
 const float focalLength = 2.0f;
 
 namespace {
-constexpr float DepthScale = 0.05f; // the float 0.050000001, promoted to double
-}
+constexpr float DepthScale = 0.05f;            // the float 0.050000001, promoted to double
+constexpr double FullTurn = 6.283185307179586; // 2 pi
+} // namespace
 
 ScreenVertex projectPoint(const Vector& q) {
     ScreenVertex s;
@@ -41,6 +44,11 @@ void projectParticles(const Matrix& viewMatrix, const Vector& viewOffset) {
 void updateCamera(float dt, Matrix& viewMatrix, Vector& viewOffset) {
     if (rotating) {
         cameraAngle = float(double(cameraAngle) + double(cameraSpeed) * dt);
+        // Kept within one turn: a float angle that grows for hours advances in ever coarser
+        // steps and in the end stops.
+        if (double(cameraAngle) >= FullTurn) {
+            cameraAngle = float(std::fmod(double(cameraAngle), FullTurn));
+        }
         logsDirty = 1;
     }
 

@@ -16,13 +16,26 @@ float emitClock = 0.0f;
 
 namespace {
 
-constexpr float Pi = 3.1415927f; // the shape uses pi as a float, promoted to double
+constexpr float Pi = 3.1415927f;      // the shape uses pi as a float, promoted to double
+constexpr double BacklogMargin = 4.0; // dead slots left to the loop after a jump
 
 // Radii of a flame from its remaining life: starts flat and wide, swells, ends tall.
 void applyShape(Particle& p) {
     const double life = p.life;
     p.size.x = float(std::sin(life * double(Pi) / 3.0) * 0.4 + 0.67);
     p.size.z = float((1.0 - life / 3.0) * 0.768 + 0.05);
+}
+
+// After a long gap (a suspend, a debugger stop) the slots more than a life behind `time` would
+// only light dead flames. They are jumped over in one step, in whole slots computed in double,
+// to a few slots short of the first live one, which the loop then reaches slot by slot.
+void skipDeadBacklog(float time) {
+    const double slot = double(EmitPeriodStep);
+    const double deadSlots = (double(time) - ParticleLife - double(emitClock)) / slot;
+    if (deadSlots > 2.0 * BacklogMargin) {
+        const double jump = std::floor(deadSlots) - BacklogMargin;
+        emitClock = float(double(emitClock) + jump * slot);
+    }
 }
 
 } // namespace
@@ -47,10 +60,24 @@ void ageParticles(float dt, float fade) {
 }
 
 void emitParticles(float time) {
+    if (particleCount < MaxParticles) {
+        skipDeadBacklog(time);
+    }
     // The difference of the two floats is taken in double against the double 0.01: a
     // difference that rounds to the float 0.01 is just below it and lights nothing.
     while (particleCount < MaxParticles && double(time) - double(emitClock) >= EmitPeriod) {
-        emitClock = float(double(emitClock) + double(EmitPeriodStep));
+        float slot = float(double(emitClock) + double(EmitPeriodStep));
+        if (!(slot > emitClock)) {
+            // A clock this large no longer moves by a slot: move it by its own resolution.
+            slot = std::nextafter(emitClock, HUGE_VALF);
+        }
+        emitClock = slot;
+        // A flame lit late for an older slot gets only the rest of that slot's life; a slot
+        // 3 s or more in the past is passed over and draws nothing.
+        const float life = float((double(emitClock) + ParticleLife) - double(time));
+        if (!(life > 0.0f)) {
+            continue;
+        }
         Particle& p = particles[particleCount];
         ++particleCount;
 
@@ -62,12 +89,15 @@ void emitParticles(float time) {
 
         p.position = fireCenter + logs[k].axis * r;
         p.velocity = riseVelocity;
-        // A flame lit late for an older slot gets only the rest of that slot's life.
-        p.life = float((double(emitClock) + ParticleLife) - double(time));
+        p.life = life;
         p.opacity = StartOpacity;
         p.size = Vector(1.0f, 1.0f, 1.0f);
         applyShape(p);
     }
+}
+
+void shiftSceneClock(double seconds) {
+    emitClock = float(double(emitClock) - seconds);
 }
 
 void updateScene(float time, float dt) {

@@ -34,8 +34,13 @@ extern float emitClock; // scene time of the last emission slot used
 // factor; a death moves the last live particle into the freed slot.
 void ageParticles(float dt, float fade);
 
-// Lights one flame per emission slot passed by `time`, while there is room.
+// Lights one flame per emission slot passed by `time`, while there is room. A slot whose flame
+// would be born with no life left lights nothing; a long dead backlog is jumped in one go.
 void emitParticles(float time);
+
+// Moves the emission clock back by `seconds`, together with the caller's scene time: a whole
+// multiple of a power of two, so that both stay exact and the emission phase is kept.
+void shiftSceneClock(double seconds);
 
 // Advances the scene to `time` (the scene time at the end of this step) by a step of `dt`
 // seconds: ages, moves, removes and lights flames; turns the camera and projects the

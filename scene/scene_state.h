@@ -22,7 +22,7 @@ extern WoodLog logs[LogCount];
 extern int animating;     // 1: the flames move; 0: frozen
 extern int rotating;      // 1: the camera turns about the fire
 extern float cameraSpeed; // radians per second
-extern float cameraAngle; // radians about the vertical through fireCenter, never wrapped
+extern float cameraAngle; // radians about the vertical through fireCenter, kept within a turn
 extern int extinguishing; // 1: no new flames; the program closes once the last one dies
 extern int logsDirty;     // 1: the log meshes are rebuilt in the next scene step
 

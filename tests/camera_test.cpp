@@ -146,13 +146,57 @@ TEST_F(Camera, TurningCameraAdvancesAndMarksTheMeshes) {
     }
 }
 
-TEST_F(Camera, AngleIsNeverWrapped) {
+// The angle after one turning step, by the rounding recipe: one full turn off at 2 pi.
+float turnedOnce(float angle, float dt) {
+    const float sum = float(double(angle) + double(0.62831855f) * dt);
+    return double(sum) >= 2.0 * M_PI ? float(double(sum) - 2.0 * M_PI) : sum;
+}
+
+TEST_F(Camera, AngleIsKeptWithinOneTurnAtTheSameSpeed) {
+    rotating = 1;
+    placeFlameAt(Vector(1.0f, 5.0f, -1.5f), 0.7f, 0.1f);
+    cameraAngle = 6.27f; // a few steps short of a full turn
+    float expected = cameraAngle;
+    int wraps = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = cameraAngle;
+        updateCamera(0.001f, viewMatrix, viewOffset);
+        expected = turnedOnce(expected, 0.001f);
+        ASSERT_EQ(cameraAngle, expected) << "step " << i;
+        ASSERT_GE(cameraAngle, 0.0f);
+        ASSERT_LT(cameraAngle, 2.0 * M_PI);
+        double turned = double(cameraAngle) - double(before);
+        if (turned < 0.0) {
+            turned += 2.0 * M_PI;
+            ++wraps;
+            // The view at the wrapped angle is the view a full turn on: the point one unit to
+            // the right of the fire comes to (cos, 5 - sin) of the unwrapped angle.
+            const double unwrapped = double(before) + 0.62831855 * 0.001;
+            Vector q(0.0f, 0.0f, 0.0f);
+            viewTransform(viewMatrix, viewOffset, Vector(1.0f, 5.0f, -1.5f), q);
+            EXPECT_NEAR(q.x, std::cos(unwrapped), 1e-5) << "step " << i;
+            EXPECT_NEAR(q.y, 5.0 - std::sin(unwrapped), 1e-5) << "step " << i;
+        }
+        EXPECT_NEAR(turned, 0.62831855 * 0.001, 1e-6) << "the same speed on both sides, step " << i;
+    }
+    EXPECT_EQ(wraps, 1) << "one full turn passed";
+}
+
+TEST_F(Camera, LongTurnsAndLongStepsStayWithinOneTurn) {
     rotating = 1;
     particleCount = 0;
+    double turned = 0.0;
     for (int i = 0; i < 30; ++i) {
+        const float before = cameraAngle;
         updateCamera(1.0f, viewMatrix, viewOffset);
+        double d = double(cameraAngle) - double(before);
+        turned += d < 0.0 ? d + 2.0 * M_PI : d;
+        ASSERT_LT(cameraAngle, 2.0 * M_PI) << "after " << i + 1 << " s";
     }
-    EXPECT_GT(cameraAngle, 18.0f) << "30 s at pi/5 per second is about 18.85 rad";
+    EXPECT_NEAR(turned, 30.0 * 0.62831855, 1e-5) << "30 s at pi/5 per second";
+    updateCamera(7.0f * 24 * 3600, viewMatrix, viewOffset);
+    EXPECT_GE(cameraAngle, 0.0f) << "a week-long step";
+    EXPECT_LT(cameraAngle, 2.0 * M_PI) << "a week-long step";
 }
 
 TEST_F(Camera, PausedFlamesAreProjectedFromTheTurningCamera) {

@@ -2,11 +2,13 @@
 // pause, the water on the fire, the store's cap and the catch-up of missed slots.
 #include "scene/particles.h"
 
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <initializer_list>
+#include <string>
 
 #include "scene/random.h"
 #include "scene/scene_state.h"
@@ -312,18 +314,147 @@ TEST_F(Particles, FullStoreLeavesTheClockBehindAndCatchesUp) {
     EXPECT_EQ(particles[5].life, 1.25f) << "the last flame moved into slot 5 and was aged";
 }
 
-TEST_F(Particles, StepLongerThanALifeWorksOffTheBacklog) {
-    updateScene(20.0f, 20.0f);
-    ASSERT_EQ(particleCount, MaxParticles) << "the cap stops the emission";
-    EXPECT_NEAR(emitClock, 10.24, 0.001) << "1024 slots used";
-    EXPECT_LE(particles[0].life, 0.0f) << "born more than 3 s after its slot";
-    EXPECT_GT(particles[0].size.z, 0.818f) << "stretched past the full height";
-    EXPECT_TRUE(std::isfinite(particles[1023].screenX)) << "projected in its birth step";
+// ---- Long gaps: slots more than a life old light nothing ----
 
-    updateScene(20.0f, 0.0f);
-    EXPECT_NEAR(particleCount, 976, 1) << "all died; the slots from 10.24 s to 20 s are lit";
-    EXPECT_LT(double(20.0f) - emitClock, 0.01) << "the backlog is worked off";
-    EXPECT_GT(particles[particleCount - 1].life, 2.9f) << "the newest slot has nearly 3 s";
+// The spawn point of the next flame, drawn as the emission draws it.
+Vector drawSpawnPoint() {
+    float r;
+    do {
+        r = float(randomGaussian(0.2));
+    } while (std::fabs(double(r)) > 0.45);
+    const int k = randomIndex(LogCount);
+    return fireCenter + logs[k].axis * r;
+}
+
+class LongGap : public Particles, public ::testing::WithParamInterface<float> {};
+
+TEST_P(LongGap, LightsOnlyTheSlotsOfTheLastThreeSeconds) {
+    const float gap = GetParam();
+    for (int i = 0; i < 100; ++i) {
+        step(0.016f);
+    }
+    ASSERT_GT(particleCount, 150);
+    const uint32_t drawsFrom = randomState;
+    step(gap);
+
+    // Every flame from before the gap died; the store holds the new ones in slot order.
+    EXPECT_NEAR(particleCount, 300, 2) << "one flame per 0.01 s of the last 3 s";
+    ASSERT_GT(particleCount, 0);
+    // Lives are exact, so the first flame gives its slot back exactly.
+    double slot = double(particles[0].life) + double(time) - 3.0;
+    EXPECT_LE(particles[0].life, 0.0101f) << "the oldest live slot is the first after the dead";
+    for (int i = 0; i < particleCount; ++i) {
+        const Particle& p = particles[i];
+        ASSERT_GT(p.life, 0.0f) << "flame " << i << " was born dead";
+        ASSERT_EQ(p.life, float((slot + 3.0) - double(time))) << "flame " << i << "'s slot life";
+        slot = double(float(slot + double(0.01f)));
+    }
+    EXPECT_EQ(double(emitClock), double(float(slot - double(0.01f)))) << "the last slot used";
+    const double behind = double(time) - double(emitClock);
+    EXPECT_GE(behind, 0.0);
+    EXPECT_LT(behind, 0.01) << "every slot is used or passed over";
+
+    // Passed-over slots draw nothing: the new flames take the generator's next values.
+    const uint32_t drawsTo = randomState;
+    randomState = drawsFrom;
+    for (int i = 0; i < particleCount; ++i) {
+        const Vector want = drawSpawnPoint();
+        ASSERT_EQ(particles[i].position.x, want.x) << "flame " << i;
+        ASSERT_EQ(particles[i].position.y, want.y) << "flame " << i;
+    }
+    EXPECT_EQ(randomState, drawsTo) << "no draws for the slots passed over";
+
+    // The fire goes on at its usual rate: the flames of the next half second have most life.
+    for (int i = 0; i < 50; ++i) {
+        step(0.01f);
+    }
+    int young = 0;
+    for (int i = 0; i < particleCount; ++i) {
+        young += particles[i].life > 2.5f ? 1 : 0;
+    }
+    EXPECT_NEAR(young, 50, 2) << "one flame per slot after the gap";
+    EXPECT_NEAR(particleCount, 300, 2) << "a steady fire";
+}
+
+INSTANTIATE_TEST_SUITE_P(Gaps, LongGap, ::testing::Values(3.5f, 60.0f, 3600.0f),
+                         [](const ::testing::TestParamInfo<float>& info) {
+                             return std::to_string(int(info.param)) + "s";
+                         });
+
+TEST_F(Particles, StepJustOverALifeLightsTheSameFlamesAsBefore) {
+    // The slots a step of 3 s passes all have life left: nothing is passed over.
+    for (int i = 0; i < 100; ++i) {
+        step(0.016f);
+    }
+    const double behind = double(time) - double(emitClock);
+    const float gap = float(3.0 - behind + 0.005);
+    step(gap);
+    EXPECT_NEAR(particles[0].life, 0.005, 1e-4) << "the oldest slot passed is still alive";
+    EXPECT_NEAR(particleCount, 300, 1);
+}
+
+TEST_F(Particles, WeekLongStepReturnsPromptly) {
+    for (int i = 0; i < 100; ++i) {
+        step(0.016f);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    step(7.0f * 24 * 3600);
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 0.1) << "millions of dead slots are jumped, not stepped";
+    ASSERT_GT(particleCount, 0) << "flames are lit for the last seconds";
+    const float resolution = std::nextafter(time, HUGE_VALF) - time;
+    for (int i = 0; i < particleCount; ++i) {
+        ASSERT_GT(particles[i].life, 0.0f) << "flame " << i;
+        ASSERT_LE(particles[i].life, 3.0f + resolution) << "flame " << i;
+    }
+    const int lit = particleCount;
+    step(0.5f);
+    EXPECT_GT(particleCount, 0) << "the emission clock still moves";
+    EXPECT_LE(lit, 3.0 / 0.01) << "no burst";
+}
+
+TEST_F(Particles, ShiftingBothClocksKeepsThePhaseAndTheFlames) {
+    for (int i = 0; i < 2000; ++i) {
+        step(0.016f); // 32 s: a steady fire
+    }
+    static Particle before[MaxParticles], unshifted[MaxParticles];
+    std::memcpy(before, particles, sizeof particles);
+    const int countBefore = particleCount;
+    const float clockBefore = emitClock, timeBefore = time;
+    const uint32_t drawsBefore = randomState;
+
+    // The same step from the clocks as they are ...
+    step(0.1f);
+    std::memcpy(unshifted, particles, sizeof particles);
+    const int unshiftedCount = particleCount;
+    const double unshiftedBehind = double(time) - double(emitClock);
+    const uint32_t unshiftedDraws = randomState;
+
+    // ... and from both clocks moved back by 16 s.
+    std::memcpy(particles, before, sizeof particles);
+    particleCount = countBefore;
+    emitClock = clockBefore;
+    randomState = drawsBefore;
+    shiftSceneClock(16.0);
+    EXPECT_EQ(double(emitClock), double(clockBefore) - 16.0) << "the shift is exact";
+    time = float(double(timeBefore) - 16.0);
+    EXPECT_EQ(double(time) - double(emitClock), double(timeBefore) - double(clockBefore))
+        << "the emission phase is kept exactly";
+    step(0.1f);
+
+    ASSERT_EQ(particleCount, unshiftedCount) << "the same flames die and are lit";
+    EXPECT_EQ(randomState, unshiftedDraws) << "the same draws";
+    // Only the slots added after the shift round at the other magnitude: by a few ulps.
+    EXPECT_NEAR(double(time) - double(emitClock), unshiftedBehind, 3e-5) << "the phase";
+    for (int i = 0; i < particleCount; ++i) {
+        const Particle& p = particles[i];
+        const Particle& q = unshifted[i];
+        ASSERT_EQ(p.position.x, q.position.x) << "flame " << i;
+        ASSERT_EQ(p.position.z, q.position.z) << "flame " << i;
+        ASSERT_NEAR(p.life, q.life, 3e-5) << "flame " << i;
+        ASSERT_EQ(p.screenX, q.screenX) << "flame " << i;
+    }
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+// The scene step of a frame: the scaled step added to the scene clock, the clock kept small,
+// then updateScene with the new time.
+#include "render/scene_step.h"
+
+#include <cmath>
+
+#include "render/renderer.h"
+#include "scene/particles.h"
+
+void stepScene(float delta) {
+    const float dt = float(double(delta) * double(timeScale));
+    sceneTime = float(double(sceneTime) + double(dt));
+    // A float sum moves in steps of its ulp: left to grow, the clock runs slow and then stops.
+    // Both clocks go back by the same power-of-two multiple, exact for both, so time less
+    // emitClock, every flame's life and the emission phase stay as they were.
+    if (sceneTime >= SceneClockLimit) {
+        const double rebase = double(SceneClockRebase);
+        const double shift = rebase * (std::floor(double(sceneTime) / rebase) - 1.0);
+        sceneTime = float(double(sceneTime) - shift);
+        shiftSceneClock(shift);
+    }
+    updateScene(sceneTime, dt);
+}

@@ -1,0 +1,11 @@
+// The scene's share of a frame: the scaled step, the scene clock and updateScene. Needs no
+// OpenGL, so a long run of the clocks can be replayed without a window.
+#pragma once
+
+// Once the scene clock reaches SceneClockLimit seconds it is moved back, with the emission
+// clock, by a whole multiple of SceneClockRebase, so that it stays below the limit.
+constexpr float SceneClockLimit = 32.0f;
+constexpr float SceneClockRebase = 16.0f;
+
+// Advances sceneTime by delta * timeScale and steps the scene to it.
+void stepScene(float delta);
