@@ -43,10 +43,6 @@ HWND openWindow() {
     mainWindow = window;
     ShowWindow(window, SW_SHOW);
     initRenderer();
-    benchmark::AddCustomContext("GL_RENDERER",
-                                reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    benchmark::AddCustomContext("GL_VERSION",
-                                reinterpret_cast<const char*>(glGetString(GL_VERSION)));
     return window;
 }
 
@@ -276,4 +272,16 @@ BENCHMARK(BM_VertexArrays_FullStore)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The window is opened first, so that the context printed before the runs names the renderer.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (openWindow()) {
+        benchmark::AddCustomContext("GL_RENDERER",
+                                    reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        benchmark::AddCustomContext("GL_VERSION",
+                                    reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -41,7 +41,6 @@ HWND openWindow() {
                         CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
     if (window) {
         ShowWindow(window, SW_SHOW);
-        benchmark::AddCustomContext("SDL video driver", SDL_GetCurrentVideoDriver());
     }
     return window;
 }
@@ -94,4 +93,13 @@ BENCHMARK(BM_SdlPollEventTwice);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The window is opened first, so that the context printed before the runs names the renderer.
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (openWindow()) {
+        benchmark::AddCustomContext("SDL video driver", SDL_GetCurrentVideoDriver());
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

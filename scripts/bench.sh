@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Builds the benchmarks and runs them all: the scene step beside its floor, the frame on Mesa's
+# software OpenGL beside clear+swap and vertex arrays, the loop's own cost beside SDL's polling,
+# the whole program under Xvfb and its memory after a minute. Prints every figure and ratio.
+# Usage: scripts/bench.sh   (MEMORY_SECONDS=N shortens the memory run; default 60)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+build=build-bench
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
+    clear_swap_program >/dev/null
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+
+# run NAME BINARY ARGS...: median of the repetitions, kept as CSV in $out/NAME.csv.
+run() {
+    local name=$1
+    shift
+    echo "running $name ..." >&2
+    "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+        --benchmark_out="$out/$name.csv" --benchmark_out_format=csv >"$out/$name.txt" 2>&1 ||
+        { cat "$out/$name.txt" >&2; exit 1; }
+}
+
+# field NAME BENCHMARK COLUMN: a column (by header name) of a benchmark's median row.
+field() {
+    awk -F, -v bm="\"$2_median\"" -v col="$3" '
+        /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); idx[h] = i } }
+        $1 == bm { print $(idx[col]); exit }' "$out/$1.csv"
+}
+
+calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
+
+run scene "$build/bench/scene_bench"
+run frame env SDL_VIDEODRIVER=offscreen "$build/bench/frame_bench"
+run loop_offscreen env SDL_VIDEODRIVER=offscreen "$build/bench/loop_bench"
+(
+    source bench/xvfb.sh
+    start_xvfb
+    run loop_x11 "$build/bench/loop_bench"
+)
+echo "running the whole program under Xvfb ..." >&2
+bash bench/program_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" >"$out/fps.txt"
+echo "running the memory measurement (${MEMORY_SECONDS:-60} s) ..." >&2
+bash bench/memory.sh "$build/app/emberlet" "$build/bench/clear_swap_program" \
+    "${MEMORY_SECONDS:-60}" >"$out/memory.txt"
+figure() { awk -v k="$2" '$1 == k { print $2 }' "$out/$1.txt"; }
+
+mesa=$(grep -m1 'GL_VERSION' "$out/frame.txt" | sed 's/^GL_VERSION: *//')
+renderer=$(grep -m1 'GL_RENDERER' "$out/frame.txt" | sed 's/^GL_RENDERER: *//')
+echo
+echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), OpenGL $mesa ($renderer)"
+echo "Load average before the runs: $(grep -m1 'Load Average' "$out/scene.txt" | sed 's/.*: //')"
+echo "Build: RelWithDebInfo; each benchmark figure is the median of 5 runs."
+echo
+
+us() { calc "%.1f" "$(field "$1" "$2" real_time) / 1000"; }
+ns_per_flame() { calc "%.1f" "$(field scene "$1" per_flame) * 1e9"; }
+echo "Scene step (updateScene)                        per step    per flame   flames"
+for b in Steady Turning FullStore; do
+    printf "  %-44s %7s us %8s ns %8s\n" "$b" "$(us scene "BM_UpdateScene_$b")" \
+        "$(ns_per_flame "BM_UpdateScene_$b")" "$(field scene "BM_UpdateScene_$b" flames)"
+done
+printf "  %-44s %7s us %8s ns %8s\n" "floor (the unavoidable per-flame work)" \
+    "$(us scene BM_Floor_1024)" "$(ns_per_flame BM_Floor_1024)" 1024
+echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5)"
+echo
+
+ms() { calc "%.2f" "$(field frame "$1/real_time" real_time) / 1e6"; }
+echo "Frame on the software renderer, headless 640x480, swap and glFinish included"
+for b in RenderFrame_Steady RenderFrame_FullStore ClearAndSwap VertexArrays_Steady \
+    VertexArrays_FullStore; do
+    printf "  %-44s %7s ms  (%s frames per second)\n" "$b" "$(ms "BM_$b")" \
+        "$(calc "%.0f" "1000 / $(ms "BM_$b")")"
+done
+echo "  ratio renderFrame / clear+swap: steady $(calc "%.2f" "$(ms BM_RenderFrame_Steady) / $(ms BM_ClearAndSwap)"), full store $(calc "%.2f" "$(ms BM_RenderFrame_FullStore) / $(ms BM_ClearAndSwap)")"
+echo "  ratio renderFrame / vertex arrays: steady $(calc "%.2f" "$(ms BM_RenderFrame_Steady) / $(ms BM_VertexArrays_Steady)"), full store $(calc "%.2f" "$(ms BM_RenderFrame_FullStore) / $(ms BM_VertexArrays_FullStore)")"
+echo
+
+echo "Message loop, per frame with an empty queue (peek, invalidate, peek, paint dispatch)"
+for driver in offscreen x11; do
+    loop=$(field "loop_$driver" BM_LoopPassesPerFrame real_time)
+    poll=$(field "loop_$driver" BM_SdlPollEventTwice real_time)
+    printf "  %-10s loop %8.0f ns, bare SDL_PollEvent twice %8.0f ns, ratio %s\n" "$driver" \
+        "$loop" "$poll" "$(calc "%.2f" "$loop / $poll")"
+done
+echo
+
+echo "Whole program under Xvfb (frame rate from the title)"
+echo "  steady fire $(figure fps fps_steady) fps, camera turning $(figure fps fps_turning) fps, clear+swap only $(figure fps fps_clear_swap) fps"
+echo "  ratio clear+swap fps / program fps: steady $(calc "%.2f" "$(figure fps fps_clear_swap) / $(figure fps fps_steady)"), turning $(calc "%.2f" "$(figure fps fps_clear_swap) / $(figure fps fps_turning)")"
+echo "  OK to first frame: $(figure fps ok_to_first_frame_by_title_ms) ms (from the first title), first non-black pixel seen after $(figure fps ok_to_first_pixel_ms) ms, window mapped after $(figure fps ok_to_window_ms) ms"
+echo
+
+kib() { calc "%.1f" "$(figure memory "$1") / 1024"; }
+echo "Memory after $(figure memory seconds) s under Xvfb (MiB)"
+echo "  program peak resident (VmHWM) $(kib program_vmhwm_kib); of it the OpenGL driver's libraries $(kib program_driver_libraries_rss_kib) (libLLVM $(kib program_llvm_rss_kib)), SDL and X11 libraries $(kib program_sdl_x11_libraries_rss_kib), the program's binary $(kib program_binary_rss_kib), heap, stacks and anonymous $(kib program_anonymous_rss_kib)"
+echo "  clear+swap program peak resident $(kib clear_swap_vmhwm_kib); driver libraries $(kib clear_swap_driver_libraries_rss_kib), anonymous $(kib clear_swap_anonymous_rss_kib)"
+echo "  ratio program / clear+swap peak: $(calc "%.2f" "$(figure memory program_vmhwm_kib) / $(figure memory clear_swap_vmhwm_kib)")"
