@@ -38,7 +38,7 @@ run loop_offscreen env SDL_VIDEODRIVER=offscreen "$build/bench/loop_bench"
 (
     source bench/xvfb.sh
     start_xvfb
-    run loop_x11 "$build/bench/loop_bench"
+    run loop_x11 env SDL_VIDEODRIVER=x11 "$build/bench/loop_bench"
 )
 echo "running the whole program under Xvfb ..." >&2
 bash bench/program_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" >"$out/fps.txt"
