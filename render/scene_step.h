@@ -3,7 +3,8 @@
 #pragma once
 
 // Once the scene clock reaches SceneClockLimit seconds it is moved back, with the emission
-// clock, by a whole multiple of SceneClockRebase, so that it stays below the limit.
+// clock, by a whole multiple of SceneClockRebase, so that it stays below the limit. Between 16
+// and 32 s a float steps by 1/524288 s, far below a frame even at thousands of frames a second.
 constexpr float SceneClockLimit = 32.0f;
 constexpr float SceneClockRebase = 16.0f;
 
