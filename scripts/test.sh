@@ -1,9 +1,78 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite, headless. Usage: scripts/test.sh
-set -euo pipefail
+# The guarded build, headless: the normal build and the whole suite, the same suite built with
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the lint checks. .ci/run calls this.
+# Usage: scripts/test.sh [--quick | --asan | --lint] [-- CTEST_ARGS...]
+#   (nothing)  all three stages; each runs even if an earlier one failed
+#   --quick    only the normal build (build/) and its suite: the fast check while working
+#   --asan     only the sanitizer build (build-asan/) and its suite
+#   --lint     only scripts/lint.sh (clang-format, clang-tidy, cppcheck)
+# CTEST_ARGS go to both ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
+
+stages=(normal asan lint)
+ctest_args=()
+while [ $# -gt 0 ]; do
+    case "$1" in
+    --quick) stages=(normal) ;;
+    --asan) stages=(asan) ;;
+    --lint) stages=(lint) ;;
+    --) shift; ctest_args=("$@"); break ;;
+    *) echo "usage: scripts/test.sh [--quick | --asan | --lint] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    esac
+    shift
+done
+
+bash scripts/deps.sh test || exit 1
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+root=$PWD
+
+# build_and_test DIR CMAKE_ARGS...: configures and builds DIR once, then runs its whole suite
+# with the independent tests in parallel (the end-to-end ones run alone, as they ask).
+build_and_test() {
+    local dir=$1
+    shift
+    cmake -S . -B "$dir" "$@" >/dev/null &&
+        cmake --build "$dir" -j "$jobs" &&
+        ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
+}
+
+normal() {
+    build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+}
+
+asan() {
+    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_SANITIZE=ON >/dev/null &&
+        cmake --build build-asan -j "$jobs" --target emberlet_keep_loaded || return 1
+    # The leak check runs with the driver kept loaded (tests/keep_loaded.c) and the
+    # suppressions in tests/lsan.supp. LLVM inside Mesa frees some of its operator-new memory
+    # with free(), so that one check is off; it is the driver's, never this code's.
+    (
+        export LD_PRELOAD=$root/build-asan/tests/libemberlet_keep_loaded.so
+        export ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0:verify_asan_link_order=0:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
+        export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
+        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+        build_and_test build-asan
+    )
+}
+
+lint() {
+    bash scripts/lint.sh build
+}
+
+failed=()
+summary=()
+for stage in "${stages[@]}"; do
+    echo "==== $stage"
+    start=$SECONDS
+    if "$stage"; then
+        result=passed
+    else
+        result=FAILED
+        failed+=("$stage")
+    fi
+    summary+=("$stage: $result in $((SECONDS - start)) s")
+done
+echo "==== summary"
+printf '  %s\n' "${summary[@]}"
+[ ${#failed[@]} -eq 0 ]
