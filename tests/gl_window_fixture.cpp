@@ -3,7 +3,6 @@
 #include "tests/gl_window_fixture.h"
 
 #include <GL/gl.h>
-#include <png.h>
 
 #include <cmath>
 #include <cstdio>
@@ -14,6 +13,7 @@
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
 #include "scene/random.h"
+#include "tools/headless_window.h"
 
 namespace {
 
@@ -75,22 +75,9 @@ bool openTestWindow() {
     // Headless: SDL must pick its offscreen driver before the platform layer starts it.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = testWindowProc;
-    windowClass.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = ClassName;
-    if (RegisterClassA(&windowClass) == 0) {
-        return false;
-    }
     opening = true;
     // Large enough for every client area the tests simulate (up to 800 by 640).
-    mainWindow = CreateWindowExA(WS_EX_LEFT, ClassName, InitialTitle,
-                                 WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, 0, 0,
-                                 1024, 768, nullptr, nullptr, nullptr, nullptr);
-    if (mainWindow != nullptr) {
-        ShowWindow(mainWindow, SW_SHOW);
-    }
+    mainWindow = openHeadlessWindow(ClassName, testWindowProc, InitialTitle, 1024, 768);
     opening = false;
     return contextCurrent;
 }
@@ -142,13 +129,7 @@ void resetToProgramStart() {
 }
 
 Image readPixels(int width, int height) {
-    Image image;
-    image.width = width;
-    image.height = height;
-    image.rgb.resize(size_t(width) * height * 3);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, image.rgb.data());
-    return image;
+    return readColorBuffer(width, height);
 }
 
 Image readClientArea() {
@@ -181,30 +162,7 @@ std::string savePng(const Image& image, const std::string& name) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::string path = (folder / name).string();
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (file == nullptr) {
-        return "";
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
-    if (png == nullptr || info == nullptr || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return "";
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // PNG rows run top to bottom, OpenGL's bottom to top.
-    for (int y = image.height - 1; y >= 0; --y) {
-        png_write_row(png, image.at(0, y));
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-    return path;
+    return writePng(image, path) ? path : "";
 }
 
 int takeCloseRequests() {

@@ -4,24 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "platform/platform.h"
-
-// One read-back of the colour buffer, rows bottom to top as OpenGL stores them.
-struct Image {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> rgb;
-
-    const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
-    int red(int x, int y) const { return at(x, y)[0]; }
-    int green(int x, int y) const { return at(x, y)[1]; }
-    int blue(int x, int y) const { return at(x, y)[2]; }
-    bool black(int x, int y) const { return red(x, y) == 0 && green(x, y) == 0 && blue(x, y) == 0; }
-};
+#include "tools/frame_image.h"
 
 // The visible rectangle of the flat view: left, right, bottom, top in view units.
 struct ViewBounds {

@@ -14,6 +14,10 @@ struct Image {
 
     const uint8_t* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
     uint8_t* at(int x, int y) { return &rgb[(size_t(y) * width + x) * 3]; }
+    int red(int x, int y) const { return at(x, y)[0]; }
+    int green(int x, int y) const { return at(x, y)[1]; }
+    int blue(int x, int y) const { return at(x, y)[2]; }
+    bool black(int x, int y) const { return red(x, y) == 0 && green(x, y) == 0 && blue(x, y) == 0; }
 };
 
 // The lower-left width x height pixels of the current read buffer (the back buffer of a
