@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds the window-event fuzz target with clang, libFuzzer and the sanitizers in build-fuzz
+# and runs its short CTest run. Usage: scripts/fuzz.sh [SECONDS [JOBS]]
+# With SECONDS, runs the fuzzer that long instead, in JOBS parallel processes (default 4).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/deps.sh test
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DEMBERLET_FUZZ=ON -DEMBERLET_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j "$(nproc)" --target window_events_fuzz
+if [ $# -eq 0 ]; then
+    exec ctest --test-dir build-fuzz --output-on-failure -L fuzz
+fi
+work=build-fuzz/artifacts/fuzz
+mkdir -p "$work/corpus"
+exec build-fuzz/fuzz/window_events_fuzz -max_total_time="$1" -fork="${2:-4}" -max_len=512 \
+    -timeout=30 -print_final_stats=1 -artifact_prefix="$work/" "$work/corpus" fuzz/corpus
