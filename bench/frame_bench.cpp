@@ -3,6 +3,9 @@
 // vertex arrays. Every iteration ends with the swap and glFinish, so the rasterising counts.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #define GL_GLEXT_PROTOTYPES 1 // glMultiDrawArrays (OpenGL 1.4), for the comparison only
 #include <GL/gl.h>
 
@@ -18,6 +21,11 @@
 #include "scene/scene_state.h"
 
 namespace {
+
+// The fastest of the repetitions: on a shared machine other work only ever adds time.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 // The program's window through the platform layer, with the program's own window procedure
 // (pixel format, context, viewport) and the renderer set up; null when it cannot be made.
@@ -94,7 +102,7 @@ void BM_RenderFrame_Steady(benchmark::State& state) {
     }
     setCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_RenderFrame_Steady)->UseRealTime();
+BENCHMARK(BM_RenderFrame_Steady)->UseRealTime()->ComputeStatistics("min", fastest);
 
 void BM_RenderFrame_FullStore(benchmark::State& state) {
     if (!ready(state)) {
@@ -113,7 +121,7 @@ void BM_RenderFrame_FullStore(benchmark::State& state) {
     }
     setCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_RenderFrame_FullStore)->UseRealTime();
+BENCHMARK(BM_RenderFrame_FullStore)->UseRealTime()->ComputeStatistics("min", fastest);
 
 // The floor of a frame: the clear and the swap, in the same context.
 void BM_ClearAndSwap(benchmark::State& state) {
@@ -126,7 +134,7 @@ void BM_ClearAndSwap(benchmark::State& state) {
     }
     setCounters(state, 0.0);
 }
-BENCHMARK(BM_ClearAndSwap)->UseRealTime();
+BENCHMARK(BM_ClearAndSwap)->UseRealTime()->ComputeStatistics("min", fastest);
 
 // ---- the same frame from client vertex arrays ----
 
@@ -249,7 +257,7 @@ void BM_VertexArrays_Steady(benchmark::State& state) {
     }
     setCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_VertexArrays_Steady)->UseRealTime();
+BENCHMARK(BM_VertexArrays_Steady)->UseRealTime()->ComputeStatistics("min", fastest);
 
 void BM_VertexArrays_FullStore(benchmark::State& state) {
     if (!ready(state)) {
@@ -268,7 +276,7 @@ void BM_VertexArrays_FullStore(benchmark::State& state) {
     }
     setCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_VertexArrays_FullStore)->UseRealTime();
+BENCHMARK(BM_VertexArrays_FullStore)->UseRealTime()->ComputeStatistics("min", fastest);
 
 } // namespace
 

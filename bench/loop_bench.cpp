@@ -2,6 +2,9 @@
 // dispatch with a trivial paint) beside the bare SDL_PollEvent calls that its peeks make.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <SDL.h>
 
 #include <cstdlib>
@@ -9,6 +12,11 @@
 #include "platform/platform.h"
 
 namespace {
+
+// The fastest of the repetitions: on a shared machine other work only ever adds time.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 long paints = 0;
 
@@ -75,7 +83,7 @@ void BM_LoopPassesPerFrame(benchmark::State& state) {
     }
     state.counters["paints_per_frame"] = double(paints) / double(state.iterations());
 }
-BENCHMARK(BM_LoopPassesPerFrame);
+BENCHMARK(BM_LoopPassesPerFrame)->ComputeStatistics("min", fastest);
 
 // What the two peeks of a frame ask of SDL: one poll each, finding no event.
 void BM_SdlPollEventTwice(benchmark::State& state) {
@@ -89,7 +97,7 @@ void BM_SdlPollEventTwice(benchmark::State& state) {
         benchmark::DoNotOptimize(SDL_PollEvent(&event));
     }
 }
-BENCHMARK(BM_SdlPollEventTwice);
+BENCHMARK(BM_SdlPollEventTwice)->ComputeStatistics("min", fastest);
 
 } // namespace
 

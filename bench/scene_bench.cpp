@@ -2,6 +2,9 @@
 // the floor of the same work: the per-flame arithmetic that no implementation can avoid.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <cmath>
 #include <cstring>
 
@@ -11,6 +14,11 @@
 #include "scene/scene_state.h"
 
 namespace {
+
+// The fastest of the repetitions: on a shared machine other work only ever adds time.
+double fastest(const std::vector<double>& times) {
+    return *std::min_element(times.begin(), times.end());
+}
 
 void setFlameCounters(benchmark::State& state, double flamesPerStep) {
     state.counters["flames"] = flamesPerStep;
@@ -28,7 +36,7 @@ void BM_UpdateScene_Steady(benchmark::State& state) {
     }
     setFlameCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_UpdateScene_Steady);
+BENCHMARK(BM_UpdateScene_Steady)->ComputeStatistics("min", fastest);
 
 void BM_UpdateScene_Turning(benchmark::State& state) {
     startSteadyFire();
@@ -41,7 +49,7 @@ void BM_UpdateScene_Turning(benchmark::State& state) {
     rotating = 0;
     setFlameCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_UpdateScene_Turning);
+BENCHMARK(BM_UpdateScene_Turning)->ComputeStatistics("min", fastest);
 
 void BM_UpdateScene_FullStore(benchmark::State& state) {
     startFullStore();
@@ -55,7 +63,7 @@ void BM_UpdateScene_FullStore(benchmark::State& state) {
     }
     setFlameCounters(state, double(flames) / double(state.iterations()));
 }
-BENCHMARK(BM_UpdateScene_FullStore);
+BENCHMARK(BM_UpdateScene_FullStore)->ComputeStatistics("min", fastest);
 
 // ---- the floor ----
 
@@ -132,7 +140,7 @@ void BM_Floor_1024(benchmark::State& state) {
     }
     setFlameCounters(state, MaxParticles);
 }
-BENCHMARK(BM_Floor_1024);
+BENCHMARK(BM_Floor_1024)->ComputeStatistics("min", fastest);
 
 } // namespace
 

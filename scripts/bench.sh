@@ -13,26 +13,38 @@ cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# run NAME BINARY ARGS...: median of the repetitions, kept as CSV in $out/NAME.csv.
+# run NAME BINARY ARGS...: repetitions of every benchmark in random order, so that a change in
+# the machine's load falls on all of them alike; kept as CSV in $out/NAME.csv.
 run() {
     local name=$1
     shift
     echo "running $name ..." >&2
-    "$@" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+    "$@" --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true \
+        --benchmark_report_aggregates_only=true \
         --benchmark_out="$out/$name.csv" --benchmark_out_format=csv >"$out/$name.txt" 2>&1 ||
         { cat "$out/$name.txt" >&2; exit 1; }
 }
 
-# field NAME BENCHMARK COLUMN: a column (by header name) of a benchmark's median row.
+# field NAME BENCHMARK COLUMN: a column (by header name) of a benchmark's fastest repetition
+# (other work on the machine only ever adds time).
 field() {
-    awk -F, -v bm="\"$2_median\"" -v col="$3" '
+    awk -F, -v bm="\"$2_min\"" -v col="$3" '
         /^name,/ { for (i = 1; i <= NF; i++) { h = $i; gsub(/"/, "", h); idx[h] = i } }
         $1 == bm { print $(idx[col]); exit }' "$out/$1.csv"
 }
 
 calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
 
-run scene "$build/bench/scene_bench"
+# The scene step three times over, in three processes: the ratio to the floor is taken in
+# each, and the middle one is the figure.
+for i in 1 2 3; do
+    run "scene$i" "$build/bench/scene_bench"
+    echo "$(calc "%.3f" "$(field "scene$i" BM_UpdateScene_FullStore real_time) / $(field "scene$i" BM_Floor_1024 real_time)") $i" >>"$out/ratios"
+done
+ratios=$(sort -n "$out/ratios" | awk '{ print $1 }')
+middle=$(sort -n "$out/ratios" | sed -n 2p | awk '{ print $2 }')
+cp "$out/scene$middle.csv" "$out/scene.csv"
+cp "$out/scene$middle.txt" "$out/scene.txt"
 run frame env SDL_VIDEODRIVER=offscreen "$build/bench/frame_bench"
 run loop_offscreen env SDL_VIDEODRIVER=offscreen "$build/bench/loop_bench"
 (
@@ -52,7 +64,7 @@ renderer=$(grep -m1 'GL_RENDERER' "$out/frame.txt" | sed 's/^GL_RENDERER: *//')
 echo
 echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), OpenGL $mesa ($renderer)"
 echo "Load average before the runs: $(grep -m1 'Load Average' "$out/scene.txt" | sed 's/.*: //')"
-echo "Build: RelWithDebInfo; each benchmark figure is the median of 5 runs."
+echo "Build: RelWithDebInfo; each benchmark figure is the fastest of 10 interleaved repetitions."
 echo
 
 us() { calc "%.1f" "$(field "$1" "$2" real_time) / 1000"; }
@@ -64,7 +76,7 @@ for b in Steady Turning FullStore; do
 done
 printf "  %-44s %7s us %8s ns %8s\n" "floor (the unavoidable per-flame work)" \
     "$(us scene BM_Floor_1024)" "$(ns_per_flame BM_Floor_1024)" 1024
-echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5)"
+echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave $(echo $ratios))"
 echo
 
 ms() { calc "%.2f" "$(field frame "$1/real_time" real_time) / 1e6"; }
