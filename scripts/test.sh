@@ -1,24 +1,27 @@
 #!/usr/bin/env bash
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, then the lint checks. .ci/run calls this.
-# Usage: scripts/test.sh [--quick | --asan | --lint] [-- CTEST_ARGS...]
-#   (nothing)  all three stages; each runs even if an earlier one failed
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, then the lint checks.
+# .ci/run calls this.
+# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint] [-- CTEST_ARGS...]
+#   (nothing)  all four stages; each runs even if an earlier one failed
 #   --quick    only the normal build (build/) and its suite: the fast check while working
 #   --asan     only the sanitizer build (build-asan/) and its suite
+#   --fuzz     only scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
 #   --lint     only scripts/lint.sh (clang-format, clang-tidy, cppcheck)
 # CTEST_ARGS go to both ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(normal asan lint)
+stages=(normal asan fuzz lint)
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
     --quick) stages=(normal) ;;
     --asan) stages=(asan) ;;
+    --fuzz) stages=(fuzz) ;;
     --lint) stages=(lint) ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "usage: scripts/test.sh [--quick | --asan | --lint] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint] [-- CTEST_ARGS...]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -54,6 +57,10 @@ asan() {
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
         build_and_test build-asan
     )
+}
+
+fuzz() {
+    bash scripts/fuzz.sh
 }
 
 lint() {
