@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Two minutes of the real program under Xvfb and Openbox with the camera turning, the fire
+# paused and resumed, the window resized, minimised and restored over and over: the title
+# keeps reporting the frame rate, the resident size at the end is within 5 % of the size after
+# the first ten seconds, and ESC then ends the run with status 0.
+# Usage: soak_test.sh PROGRAM [ARTIFACT_DIR] [SECONDS]
+DURATION=${3:-120}
+set -- "$1" "${2:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh test installs it)"
+
+STEP=0.5        # seconds between two actions
+CYCLE=10        # actions in one round; every round ends at the base size, resumed
+SETTLE=10       # two rounds have run by then: the reference resident size is taken
+STALL_LIMIT=3.5 # longest time without a new title while the window is shown
+LOG=$ARTIFACTS/soak.log
+: >"$LOG"
+
+start_xvfb
+openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+WM_PID=$!
+trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
+for _ in $(seq 100); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+    sleep 0.05
+done
+xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+
+start_program
+box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
+type_key "$box" Return
+window=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
+eval "$(xdotool getwindowgeometry --shell "$window")"
+BASE_W=$WIDTH BASE_H=$HEIGHT
+echo "client area at start: ${BASE_W}x$BASE_H"
+
+rss_kb() {
+    sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$PROGRAM_PID/status" 2>/dev/null
+}
+
+# Keys go to the shown window through the window manager's focus.
+press() {
+    xdotool windowactivate --sync "$window" 2>/dev/null || true
+    type_key "$window" "$1"
+}
+
+resize() {
+    xdotool windowsize --sync "$window" "$1" "$2" 2>/dev/null || xdotool windowsize "$window" "$1" "$2"
+}
+
+# The manager may still be finishing an earlier request: ask again once if the window stays
+# in the state it should leave. False when it never gets there within two seconds.
+minimise() {
+    local i
+    for i in $(seq 20); do
+        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
+            xdotool windowminimize --sync "$window"
+        fi
+        viewable "$window" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+restore() {
+    local i
+    for i in $(seq 20); do
+        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
+            xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+        fi
+        viewable "$window" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+minimised=0 paused=0 spans_minimised=0
+act() {
+    case $1 in
+    0 | 8) press Return; paused=1 ;;
+    2) press Return; paused=0 ;;
+    1) resize 960 720 ;;
+    3) resize 320 240 ;;
+    4)
+        minimise || fail "the window is still shown after minimising it"
+        minimised=1
+        ;;
+    6)
+        restore || fail "the window is not shown after restoring it"
+        minimised=0
+        spans_minimised=1
+        ;;
+    7) resize 1200 900 ;;
+    9)
+        resize "$BASE_W" "$BASE_H"
+        press Return
+        paused=0
+        ;;
+    esac
+}
+
+# What each action should have done, checked on the next sample.
+check_size() {
+    local want_w=$1 want_h=$2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    [ "$WIDTH" -eq "$want_w" ] && [ "$HEIGHT" -eq "$want_h" ] ||
+        fail "the window is ${WIDTH}x$HEIGHT after resizing it to ${want_w}x$want_h"
+}
+
+press space # the camera turns for the whole run
+start=$EPOCHREALTIME
+last_title=$(title_of "$window")
+last_change=$start
+titles=0 fps_min= fps_max= shown_min= rss_settled= rss_peak=0 rss_end=
+step=0
+while awk -v t="$(since "$start")" -v d="$DURATION" 'BEGIN { exit !(t < d) }'; do
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended during the soak"
+    due=$(awk -v s="$step" -v p="$STEP" 'BEGIN { print s * p }')
+    if awk -v t="$(since "$start")" -v d="$due" 'BEGIN { exit !(t >= d) }'; then
+        action=$((step % CYCLE))
+        act "$action"
+        echo "$(since "$start") action $action" >>"$LOG"
+        case $action in
+        1) check_size 960 720 ;;
+        3) check_size 320 240 ;;
+        7) check_size 1200 900 ;;
+        9) check_size "$BASE_W" "$BASE_H" ;;
+        esac
+        step=$((step + 1))
+    fi
+    # After two rounds every action has run twice and the window is back at its base size:
+    # the reference resident size. (One round leaves the allocator still finding its level.)
+    if [ -z "$rss_settled" ] && [ "$step" -ge $((2 * CYCLE)) ] &&
+        awk -v t="$(since "$start")" -v s="$SETTLE" 'BEGIN { exit !(t >= s) }'; then
+        rss_settled=$(rss_kb)
+        echo "resident size after the first two rounds ($(since "$start") s): $rss_settled kB"
+    fi
+
+    title=$(title_of "$window")
+    rss=$(rss_kb)
+    [ -n "$rss" ] && [ "$rss" -gt "$rss_peak" ] && rss_peak=$rss
+    echo "$(since "$start") rss=$rss minimised=$minimised title=$title" >>"$LOG"
+    if [ "$title" != "$last_title" ]; then
+        [[ "$title" =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] || fail "unexpected title \"$title\""
+        fps=${BASH_REMATCH[1]}
+        titles=$((titles + 1))
+        fps_min=$(awk -v a="${fps_min:-$fps}" -v b="$fps" 'BEGIN { print (b < a ? b : a) }')
+        fps_max=$(awk -v a="${fps_max:-$fps}" -v b="$fps" 'BEGIN { print (b > a ? b : a) }')
+        # The first rate after restoring counts the second spent minimised, with no frames.
+        if [ "$spans_minimised" -eq 0 ]; then
+            shown_min=$(awk -v a="${shown_min:-$fps}" -v b="$fps" 'BEGIN { print (b < a ? b : a) }')
+        fi
+        spans_minimised=0
+        last_title=$title
+        last_change=$EPOCHREALTIME
+    elif [ "$minimised" -eq 1 ]; then
+        last_change=$EPOCHREALTIME # no frames while minimised: the wait starts on restoring
+    elif awk -v s="$(since "$last_change")" -v l="$STALL_LIMIT" 'BEGIN { exit !(s > l) }'; then
+        fail "no new frame-rate title for $(since "$last_change") s (still \"$title\")"
+    fi
+    sleep 0.2
+done
+[ -n "$rss_settled" ] || fail "the soak ended before its first two rounds"
+
+# The end as at the reference: the base size, shown, resumed; then the resident size.
+if [ "$minimised" -eq 1 ]; then
+    restore || fail "the window is not shown after restoring it"
+fi
+resize "$BASE_W" "$BASE_H"
+if [ "$paused" -eq 1 ]; then
+    press Return
+fi
+sleep 1
+rss_end=$(rss_kb)
+growth=$(awk -v a="$rss_settled" -v b="$rss_end" 'BEGIN { printf "%.2f", 100 * (b - a) / a }')
+echo "resident size: $rss_settled kB after $SETTLE s, $rss_end kB at the end" \
+    "($growth %), peak $rss_peak kB"
+echo "frame-rate titles: $titles, from $fps_min to $fps_max fps" \
+    "($shown_min fps the lowest over a second with the window shown throughout)"
+awk -v g="$growth" 'BEGIN { exit !(g <= 5.0) }' ||
+    fail "the resident size grew by $growth % (allowed: 5 %)"
+
+press Escape
+pressed=$EPOCHREALTIME
+wait_exit 10
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+echo "ESC ended the run after $(since "$pressed") s with status 0"
+echo "PASS"
