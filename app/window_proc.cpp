@@ -41,6 +41,20 @@ void onSize(LPARAM lParam) {
     resizeViewport(clientWidth, clientHeight);
 }
 
+// Left to grow, elapsed would step by milliseconds after hours and a frame's delta could even
+// come out negative. This frame's delta is already taken; the clock start then moves forward
+// by whole rebase windows in ticks (exact), and the last title update moves back with it.
+void keepFrameClockSmall(int64_t ticks) {
+    const int64_t window = FrameClockRebase * counterFrequency;
+    if (ticks < FrameClockLimit * counterFrequency) {
+        return;
+    }
+    const int64_t windows = ticks / window - 1;
+    counterStart += windows * window;
+    elapsed = float(double(ticks - windows * window) / double(counterFrequency));
+    shiftFrameClock(double(windows * FrameClockRebase));
+}
+
 void onPaint(HWND window) {
     if (!running) {
         return; // before the loop starts: no frame, and the window stays invalid
@@ -53,6 +67,7 @@ void onPaint(HWND window) {
     elapsed = float(seconds);
     // From the unrounded seconds, not the difference of the two stored floats.
     frameDelta = float(seconds - double(previous));
+    keepFrameClockSmall(ticks);
     renderFrame();
     SwapBuffers(deviceContext);
     ValidateRect(window, nullptr);

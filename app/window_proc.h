@@ -12,6 +12,11 @@ extern PIXELFORMATDESCRIPTOR pixelFormatRequest; // built on the first setupPixe
 extern int64_t counterFrequency;                 // counts per second of the frame clock
 extern int64_t counterStart;                     // the counter when the clock started
 
+// Once elapsed reaches FrameClockLimit seconds the clock start moves forward by a whole
+// multiple of FrameClockRebase, so that elapsed, a float, keeps steps far below a frame.
+constexpr int64_t FrameClockLimit = 32;
+constexpr int64_t FrameClockRebase = 16;
+
 // Creation, size, paint, characters and destruction; everything else gets default handling.
 LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 

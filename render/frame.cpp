@@ -107,6 +107,10 @@ void renderFrame() {
     frameCount = frameCount + 1;
 }
 
+void shiftFrameClock(double seconds) {
+    lastFpsTime = float(double(lastFpsTime) - seconds);
+}
+
 void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha) {
     // sin and cos of 60 degrees; each corner is formed in double and rounded to float.
     const double s60 = double(0.8660254f);

@@ -9,5 +9,8 @@ extern float lastFpsTime;  // elapsed at the last title update; NaN before the f
 // Draws one frame into the current context; the caller swaps the buffers.
 void renderFrame();
 
+// Moves the last title update back by `seconds`, as the frame clock moves its start forward.
+void shiftFrameClock(double seconds);
+
 // One flame: a hexagon with a yellow centre of the given alpha and a transparent red rim.
 void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha);

@@ -150,8 +150,7 @@ TEST_F(WindowProcTest, PaintBeforeRunningDrawsNothingAndLeavesTheWindowInvalid) 
 }
 
 TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnroundedTime) {
-    // Late in a long run, elapsed moves in steps of 1/1024 s; the deltas must be finer.
-    const double start = 9000.0;
+    const double start = 20.0;
     startClock(start);
     running = true;
     UpdateWindow(window);
@@ -160,7 +159,7 @@ TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnrou
     EXPECT_GE(elapsed, float(start));
     EXPECT_EQ(frameDelta, elapsed) << "the first frame's delta is its elapsed";
 
-    const float step = 1.0f / 1024.0f; // spacing of floats between 8192 and 16384
+    const float step = 1.0f / 524288.0f; // spacing of floats between 16 and 32
     bool finerThanStoredDifference = false;
     for (int frame = 0; frame < 5; ++frame) {
         float previous = elapsed;
@@ -174,6 +173,45 @@ TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnrou
     }
     EXPECT_TRUE(finerThanStoredDifference)
         << "frameDelta is not the difference of two stored floats";
+    running = false;
+}
+
+TEST_F(WindowProcTest, FrameClockMovesBackBeforeItsStepsGrowCoarse) {
+    // Hours into a run: the first frame's delta spans the whole time, and elapsed comes back
+    // into the window where a float steps by about two microseconds.
+    startClock(9000.0);
+    running = true;
+    UpdateWindow(window);
+    EXPECT_GE(frameDelta, 9000.0f) << "the first frame still spans the time since the start";
+    EXPECT_GE(elapsed, 16.0f);
+    EXPECT_LT(elapsed, 32.0f);
+    EXPECT_EQ(lastFpsTime, elapsed) << "the first frame starts the count from the moved clock";
+
+    // Crossing the limit: the frame's delta stays the short time since the last frame, and the
+    // time since the last title update carries on across the move.
+    startClock(31.97);
+    elapsed = 0.0f;
+    lastFpsTime = NAN;
+    frameCount = 0;
+    paintOnce();
+    const float countStart = lastFpsTime;
+    bool crossed = false;
+    for (int frame = 0; frame < 40 && !crossed; ++frame) {
+        const float previous = elapsed;
+        const double sinceReport = double(elapsed) - double(lastFpsTime);
+        SDL_Delay(2);
+        paintOnce();
+        EXPECT_GT(frameDelta, 0.0f);
+        EXPECT_LT(frameDelta, 0.5f) << "a short frame stays short";
+        if (elapsed < previous) {
+            crossed = true;
+            EXPECT_GE(elapsed, 16.0f);
+            EXPECT_LT(elapsed, 17.0f);
+            EXPECT_EQ(lastFpsTime, countStart - 16.0f) << "the title's count moves with the clock";
+            EXPECT_NEAR(double(elapsed) - double(lastFpsTime), sinceReport + frameDelta, 1e-5);
+        }
+    }
+    EXPECT_TRUE(crossed) << "the clock reached 32 s and moved back";
     running = false;
 }
 
