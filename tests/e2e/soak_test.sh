@@ -3,8 +3,11 @@
 # paused and resumed, the window resized, minimised and restored over and over: the title
 # keeps reporting the frame rate, the resident size at the end is within 5 % of the size after
 # the first ten seconds, and ESC then ends the run with status 0.
-# Usage: soak_test.sh PROGRAM [ARTIFACT_DIR] [SECONDS]
+# Usage: soak_test.sh PROGRAM [ARTIFACT_DIR] [SECONDS] [MAX_GROWTH_PERCENT]
+# A MAX_GROWTH_PERCENT of "-" only reports the resident sizes: under AddressSanitizer the
+# quarantine of freed memory grows by design.
 DURATION=${3:-120}
+MAX_GROWTH=${4:-5}
 set -- "$1" "${2:-}"
 source "$(dirname "$0")/lib.sh" "$@"
 command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh test installs it)"
@@ -177,8 +180,10 @@ echo "resident size: $rss_settled kB after $SETTLE s, $rss_end kB at the end" \
     "($growth %), peak $rss_peak kB"
 echo "frame-rate titles: $titles, from $fps_min to $fps_max fps" \
     "($shown_min fps the lowest over a second with the window shown throughout)"
-awk -v g="$growth" 'BEGIN { exit !(g <= 5.0) }' ||
-    fail "the resident size grew by $growth % (allowed: 5 %)"
+if [ "$MAX_GROWTH" != - ]; then
+    awk -v g="$growth" -v m="$MAX_GROWTH" 'BEGIN { exit !(g <= m) }' ||
+        fail "the resident size grew by $growth % (allowed: $MAX_GROWTH %)"
+fi
 
 press Escape
 pressed=$EPOCHREALTIME
