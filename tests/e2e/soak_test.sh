@@ -16,8 +16,11 @@ STEP=0.5        # seconds between two actions
 CYCLE=10        # actions in one round; every round ends at the base size, resumed
 SETTLE=10       # two rounds have run by then: the reference resident size is taken
 STALL_LIMIT=3.5 # longest time without a new title while the window is shown
-LOG=$ARTIFACTS/soak.log
+LOG=$ARTIFACTS/soak.log     # every sample and action
+FIGURES=$ARTIFACTS/soak.txt # the figures printed below
 : >"$LOG"
+: >"$FIGURES"
+say() { echo "$*" | tee -a "$FIGURES"; }
 
 start_xvfb
 openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
@@ -36,7 +39,7 @@ window=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
 wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 BASE_W=$WIDTH BASE_H=$HEIGHT
-echo "client area at start: ${BASE_W}x$BASE_H"
+say "client area at start: ${BASE_W}x$BASE_H"
 
 rss_kb() {
     sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$PROGRAM_PID/status" 2>/dev/null
@@ -136,7 +139,7 @@ while awk -v t="$(since "$start")" -v d="$DURATION" 'BEGIN { exit !(t < d) }'; d
     if [ -z "$rss_settled" ] && [ "$step" -ge $((2 * CYCLE)) ] &&
         awk -v t="$(since "$start")" -v s="$SETTLE" 'BEGIN { exit !(t >= s) }'; then
         rss_settled=$(rss_kb)
-        echo "resident size after the first two rounds ($(since "$start") s): $rss_settled kB"
+        say "resident size after the first two rounds ($(since "$start") s): $rss_settled kB"
     fi
 
     title=$(title_of "$window")
@@ -176,9 +179,9 @@ fi
 sleep 1
 rss_end=$(rss_kb)
 growth=$(awk -v a="$rss_settled" -v b="$rss_end" 'BEGIN { printf "%.2f", 100 * (b - a) / a }')
-echo "resident size: $rss_settled kB after $SETTLE s, $rss_end kB at the end" \
+say "resident size: $rss_settled kB after $SETTLE s, $rss_end kB at the end" \
     "($growth %), peak $rss_peak kB"
-echo "frame-rate titles: $titles, from $fps_min to $fps_max fps" \
+say "frame-rate titles: $titles, from $fps_min to $fps_max fps" \
     "($shown_min fps the lowest over a second with the window shown throughout)"
 if [ "$MAX_GROWTH" != - ]; then
     awk -v g="$growth" -v m="$MAX_GROWTH" 'BEGIN { exit !(g <= m) }' ||
@@ -189,5 +192,5 @@ press Escape
 pressed=$EPOCHREALTIME
 wait_exit 10
 [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
-echo "ESC ended the run after $(since "$pressed") s with status 0"
-echo "PASS"
+say "ESC ended the run after $(since "$pressed") s with status 0"
+say "PASS"
