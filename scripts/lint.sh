@@ -9,7 +9,7 @@ bash scripts/deps.sh lint || exit 1
 build=${1:-build}
 jobs=$(nproc)
 checked_dirs=(app geometry scene render platform tools)
-formatted_dirs=("${checked_dirs[@]}" tests bench)
+formatted_dirs=("${checked_dirs[@]}" tests bench fuzz)
 
 # sources DIR...: the C++ files under the given folders, one per line, sorted.
 sources() {

@@ -69,10 +69,12 @@ lint() {
 
 failed=()
 summary=()
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 for stage in "${stages[@]}"; do
     echo "==== $stage"
     start=$SECONDS
-    if "$stage"; then
+    if "$stage" 2>&1 | tee -a "$log"; then
         result=passed
     else
         result=FAILED
@@ -82,4 +84,7 @@ for stage in "${stages[@]}"; do
 done
 echo "==== summary"
 printf '  %s\n' "${summary[@]}"
+# One closing line over every ctest run above: "N% tests passed, F tests failed out of T".
+awk '/tests passed, [0-9]+ tests? failed out of [0-9]+/ { f += $4; t += $NF }
+     END { printf "tests: %d passed, %d failed\n", t - f, f }' "$log"
 [ ${#failed[@]} -eq 0 ]
