@@ -2,7 +2,8 @@
 # on it, windows found by class or title, keys typed as a user types them, titles followed.
 # Usage: source xvfb.sh (from bash with set -euo pipefail)
 
-XVFB_PID=
+source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb.sh"
+
 STARTED_PIDS=()
 SPY_PIDS=()
 
@@ -10,10 +11,7 @@ finish() {
     for pid in "${SPY_PIDS[@]}" "${STARTED_PIDS[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
-    fi
+    stop_xvfb
 }
 trap finish EXIT
 
@@ -22,20 +20,9 @@ die() {
     exit 1
 }
 
-# Xvfb on a free display with a black root, so that an undrawn window reads black.
+# Xvfb with a black root (-br), so that an undrawn window reads black.
 start_xvfb() {
-    local fdfile
-    fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -br -nolisten tcp 3>"$fdfile" 2>/dev/null &
-    XVFB_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
-        sleep 0.05
-    done
-    [ -s "$fdfile" ] || die "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$fdfile")"
-    rm -f "$fdfile"
-    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    launch_xvfb -br || die "Xvfb did not start"
 }
 
 # Starts a program in the background; its pid is in STARTED.
@@ -74,14 +61,6 @@ wait_class() {
         sleep 0.01
     done
     return 1
-}
-
-# With no window manager the keyboard focus follows the pointer: put it over the window and
-# give the window the focus. Then `xdotool key` types into it.
-focus() {
-    eval "$(xdotool getwindowgeometry --shell "$1")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
 }
 
 # Follows the title of window $1 into file $2: one line per change, "SECONDS TITLE", with the

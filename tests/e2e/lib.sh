@@ -4,11 +4,13 @@
 
 set -euo pipefail
 
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
+
 PROGRAM=$1
 ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
 mkdir -p "$ARTIFACTS"
-XVFB_PID=
 PROGRAM_PID=
+WM_PID=
 PROGRAM_ERR=$(mktemp)
 
 fail() {
@@ -24,33 +26,44 @@ cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
         kill -9 "$PROGRAM_PID" 2>/dev/null || true
     fi
-    if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null || true
-        wait "$XVFB_PID" 2>/dev/null || true
+    if [ -n "$WM_PID" ]; then
+        kill "$WM_PID" 2>/dev/null || true
     fi
+    stop_xvfb
     rm -f "$PROGRAM_ERR"
 }
 trap cleanup EXIT
 
-# Starts Xvfb on a free display and points DISPLAY at it.
 start_xvfb() {
-    local fdfile
-    fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fdfile" 2>/dev/null &
-    XVFB_PID=$!
+    launch_xvfb || fail "Xvfb did not start"
+}
+
+# Starts Openbox on the display and waits until it manages the screen.
+start_window_manager() {
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh test installs it)"
+    openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+    WM_PID=$!
     for _ in $(seq 100); do
-        [ -s "$fdfile" ] && break
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
         sleep 0.05
     done
-    [ -s "$fdfile" ] || fail "Xvfb did not start"
-    export DISPLAY=":$(head -n1 "$fdfile")"
-    rm -f "$fdfile"
-    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 }
 
 start_program() {
     "$PROGRAM" 2>"$PROGRAM_ERR" &
     PROGRAM_PID=$!
+}
+
+# Starts the program, answers OK on its help box and waits for the effect window; stores the
+# window's id in the variable named $1.
+open_effect_window() {
+    local box id
+    start_program
+    box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
+    type_key "$box" Return
+    id=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+    printf -v "$1" %s "$id"
 }
 
 # True when the window is mapped and can be seen (so it can take keys).
@@ -117,14 +130,10 @@ program_windows() {
     xwininfo -root -tree 2>/dev/null | grep -F '("emberlet" "emberlet")' | awk '{print $1}' || true
 }
 
-# With no window manager the keyboard focus follows the pointer: put it over the window and
-# give the window the focus, then type.
+# Gives window $1 the keyboard focus and types key $2 into it.
 type_key() {
-    local id=$1 key=$2
-    eval "$(xdotool getwindowgeometry --shell "$id")"
-    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
-    xdotool windowfocus --sync "$id" 2>/dev/null || xdotool windowfocus "$id"
-    xdotool key "$key"
+    focus "$1"
+    xdotool key "$2"
 }
 
 # Waits up to $1 seconds for the program to end; sets EXIT_STATUS (or fails).

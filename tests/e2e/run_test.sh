@@ -8,11 +8,7 @@ set -- "$1" "${3:-}"
 source "$(dirname "$0")/lib.sh" "$@"
 
 start_xvfb
-start_program
-box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
-type_key "$box" Return
-
-window=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+open_effect_window window
 opened=$EPOCHREALTIME
 first_title=$(title_of "$window")
 [ "$first_title" = "Emberlet" ] || fail "the window's first title is \"$first_title\", expected \"Emberlet\""

@@ -10,7 +10,6 @@ DURATION=${3:-120}
 MAX_GROWTH=${4:-5}
 set -- "$1" "${2:-}"
 source "$(dirname "$0")/lib.sh" "$@"
-command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh test installs it)"
 
 STEP=0.5        # seconds between two actions
 CYCLE=10        # actions in one round; every round ends at the base size, resumed
@@ -23,19 +22,8 @@ FIGURES=$ARTIFACTS/soak.txt # the figures printed below
 say() { echo "$*" | tee -a "$FIGURES"; }
 
 start_xvfb
-openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
-WM_PID=$!
-trap 'kill $WM_PID 2>/dev/null || true; cleanup' EXIT
-for _ in $(seq 100); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
-xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
-
-start_program
-box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
-type_key "$box" Return
-window=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+start_window_manager
+open_effect_window window
 wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 BASE_W=$WIDTH BASE_H=$HEIGHT

@@ -1,0 +1,40 @@
+# A private Xvfb and the keyboard focus on it, shared by the end-to-end tests (lib.sh) and the
+# scripts that measure the whole program (bench/xvfb.sh).
+# Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; ...; stop_xvfb
+
+XVFB_PID=
+
+# Starts Xvfb on a free display with the given extra options and points DISPLAY at it.
+# False when it does not start within five seconds.
+launch_xvfb() {
+    local fdfile
+    fdfile=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 "$@" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    XVFB_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$fdfile" ] && break
+        sleep 0.05
+    done
+    if ! [ -s "$fdfile" ]; then
+        rm -f "$fdfile"
+        return 1
+    fi
+    export DISPLAY=":$(head -n1 "$fdfile")"
+    rm -f "$fdfile"
+    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+}
+
+stop_xvfb() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+}
+
+# With no window manager the keyboard focus follows the pointer: put it over window $1 and
+# give the window the focus. Then `xdotool key` types into it.
+focus() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
+    xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
