@@ -3,16 +3,13 @@
 // vertex arrays. Every iteration ends with the swap and glFinish, so the rasterising counts.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 #define GL_GLEXT_PROTOTYPES 1 // glMultiDrawArrays (OpenGL 1.4), for the comparison only
 #include <GL/gl.h>
 
-#include <cstdlib>
-
 #include "app/window_proc.h"
+#include "bench/bench_window.h"
 #include "bench/fire_states.h"
+#include "bench/statistics.h"
 #include "platform/platform.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
@@ -22,11 +19,6 @@
 
 namespace {
 
-// The fastest of the repetitions: on a shared machine other work only ever adds time.
-double fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
-
 // The program's window through the platform layer, with the program's own window procedure
 // (pixel format, context, viewport) and the renderer set up; null when it cannot be made.
 HWND openWindow() {
@@ -34,17 +26,7 @@ HWND openWindow() {
     if (window) {
         return window;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = windowProc;
-    windowClass.lpszClassName = "EmberletBench";
-    if (RegisterClassA(&windowClass) == 0) {
-        return nullptr;
-    }
-    window =
-        CreateWindowExA(WS_EX_LEFT, "EmberletBench", "Emberlet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    window = createBenchWindow(windowProc, "EmberletBench");
     if (!window) {
         return nullptr;
     }
@@ -88,38 +70,40 @@ void restoreFull() {
     sceneTime = sceneClock;
 }
 
-void BM_RenderFrame_Steady(benchmark::State& state) {
+// Frames drawn by drawFrame and shown, from the steady fire on, or each from the full store
+// again (its restoring not timed).
+enum class Start { SteadyFire, FullStore };
+void measureFrames(benchmark::State& state, void (*drawFrame)(), Start start) {
     if (!ready(state)) {
         return;
     }
-    startSteady();
+    if (start == Start::FullStore) {
+        startFullStore();
+    } else {
+        startSteady();
+    }
     long flames = 0;
     for (auto _ : state) {
+        if (start == Start::FullStore) {
+            state.PauseTiming();
+            restoreFull();
+            state.ResumeTiming();
+        }
         advanceClock();
-        renderFrame();
+        drawFrame();
         showFrame();
         flames += particleCount;
     }
     setCounters(state, double(flames) / double(state.iterations()));
 }
+
+void BM_RenderFrame_Steady(benchmark::State& state) {
+    measureFrames(state, renderFrame, Start::SteadyFire);
+}
 BENCHMARK(BM_RenderFrame_Steady)->UseRealTime()->ComputeStatistics("min", fastest);
 
 void BM_RenderFrame_FullStore(benchmark::State& state) {
-    if (!ready(state)) {
-        return;
-    }
-    startFullStore();
-    long flames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        restoreFull();
-        state.ResumeTiming();
-        advanceClock();
-        renderFrame();
-        showFrame();
-        flames += particleCount;
-    }
-    setCounters(state, double(flames) / double(state.iterations()));
+    measureFrames(state, renderFrame, Start::FullStore);
 }
 BENCHMARK(BM_RenderFrame_FullStore)->UseRealTime()->ComputeStatistics("min", fastest);
 
@@ -244,37 +228,12 @@ void vertexArrayFrame() {
 }
 
 void BM_VertexArrays_Steady(benchmark::State& state) {
-    if (!ready(state)) {
-        return;
-    }
-    startSteady();
-    long flames = 0;
-    for (auto _ : state) {
-        advanceClock();
-        vertexArrayFrame();
-        showFrame();
-        flames += particleCount;
-    }
-    setCounters(state, double(flames) / double(state.iterations()));
+    measureFrames(state, vertexArrayFrame, Start::SteadyFire);
 }
 BENCHMARK(BM_VertexArrays_Steady)->UseRealTime()->ComputeStatistics("min", fastest);
 
 void BM_VertexArrays_FullStore(benchmark::State& state) {
-    if (!ready(state)) {
-        return;
-    }
-    startFullStore();
-    long flames = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        restoreFull();
-        state.ResumeTiming();
-        advanceClock();
-        vertexArrayFrame();
-        showFrame();
-        flames += particleCount;
-    }
-    setCounters(state, double(flames) / double(state.iterations()));
+    measureFrames(state, vertexArrayFrame, Start::FullStore);
 }
 BENCHMARK(BM_VertexArrays_FullStore)->UseRealTime()->ComputeStatistics("min", fastest);
 

@@ -2,21 +2,13 @@
 // dispatch with a trivial paint) beside the bare SDL_PollEvent calls that its peeks make.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <SDL.h>
 
-#include <cstdlib>
-
+#include "bench/bench_window.h"
+#include "bench/statistics.h"
 #include "platform/platform.h"
 
 namespace {
-
-// The fastest of the repetitions: on a shared machine other work only ever adds time.
-double fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
 
 long paints = 0;
 
@@ -36,17 +28,7 @@ HWND openWindow() {
     if (window) {
         return window;
     }
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WNDCLASSA windowClass = {};
-    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-    windowClass.lpfnWndProc = trivialProcedure;
-    windowClass.lpszClassName = "EmberletLoopBench";
-    if (RegisterClassA(&windowClass) == 0) {
-        return nullptr;
-    }
-    window =
-        CreateWindowExA(WS_EX_LEFT, "EmberletLoopBench", "Emberlet", WS_OVERLAPPEDWINDOW,
-                        CW_USEDEFAULT, CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
+    window = createBenchWindow(trivialProcedure, "EmberletLoopBench");
     if (window) {
         ShowWindow(window, SW_SHOW);
     }

@@ -2,23 +2,16 @@
 // the floor of the same work: the per-flame arithmetic that no implementation can avoid.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <cmath>
 #include <cstring>
 
 #include "bench/fire_states.h"
+#include "bench/statistics.h"
 #include "geometry/matrix.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
 
 namespace {
-
-// The fastest of the repetitions: on a shared machine other work only ever adds time.
-double fastest(const std::vector<double>& times) {
-    return *std::min_element(times.begin(), times.end());
-}
 
 void setFlameCounters(benchmark::State& state, double flamesPerStep) {
     state.counters["flames"] = flamesPerStep;
