@@ -4,7 +4,6 @@
 #include <GL/gl.h>
 #include <SDL.h>
 
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +17,7 @@
 #include "render/frame_inputs.h"
 #include "scene/particles.h"
 #include "scene/random.h"
+#include "tests/shell_state.h"
 #include "tools/headless_window.h"
 
 namespace {
@@ -104,22 +104,14 @@ void push(SDL_Event& event) {
 }
 
 void pushWindowEvent(Uint8 kind, int data1 = 0, int data2 = 0) {
-    SDL_Event event = {};
-    event.type = SDL_WINDOWEVENT;
-    event.window.windowID = platformWindowId(mainWindow);
-    event.window.event = kind;
+    SDL_Event event = windowEvent(mainWindow, kind);
     event.window.data1 = data1;
     event.window.data2 = data2;
     push(event);
 }
 
 void pushKey(const KeyChoice& choice, Uint16 modifiers, int repeats) {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = platformWindowId(mainWindow);
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = choice.key;
-    event.key.keysym.scancode = choice.scancode;
+    SDL_Event event = keyDownEvent(mainWindow, choice.key, choice.scancode);
     event.key.keysym.mod = modifiers;
     for (int i = 0; i <= repeats; ++i) {
         event.key.repeat = i == 0 ? 0 : 1;
@@ -278,17 +270,8 @@ void beforeDispatch(const MSG* message) {
 
 // Every value the shell, the renderer and the layer start a run with.
 void resetProgram() {
-    platformResetWindows();
-    platformFailContextCreation(false);
+    resetShellState();
     platformSetMessageBoxAnswer(IDOK);
-    running = false;
-    mainWindow = nullptr;
-    elapsed = 0.0f;
-    frameDelta = 0.0f;
-    clientWidth = 0;
-    clientHeight = 0;
-    frameCount = 0;
-    lastFpsTime = NAN;
     randomState = 1;
     minimisedSoon = false;
     closeAsked = false;

@@ -22,6 +22,7 @@
 #include "render/frame_inputs.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
+#include "shell_state.h"
 
 // glibc's own allocator, under the names it keeps for replacements like this one.
 extern "C" {
@@ -297,12 +298,7 @@ int32_t widthsSeen[4];
 int widthsSeenCount = 0;
 
 void pushKey(SDL_Keycode key, SDL_Scancode scancode) {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = platformWindowId(mainWindow);
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
+    SDL_Event event = keyDownEvent(mainWindow, key, scancode);
     SDL_PushEvent(&event);
     ++keysPushed;
 }

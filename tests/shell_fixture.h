@@ -4,36 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <sys/ptrace.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "app/win_main.h"
-#include "app/window_proc.h"
-#include "platform/platform.h"
-#include "platform/platform_testing.h"
-#include "render/frame.h"
-#include "render/frame_inputs.h"
-
-inline void resetShellState() {
-    platformResetWindows();
-    platformFailContextCreation(false);
-    platformSetMessageBoxAnswer(0);
-    platformObserveDispatch(nullptr);
-    running = false;
-    mainWindow = nullptr;
-    elapsed = 0.0f;
-    frameDelta = 0.0f;
-    clientWidth = 0;
-    clientHeight = 0;
-    frameCount = 0;
-    lastFpsTime = NAN;
-}
+#include "shell_state.h"
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -45,21 +22,9 @@ class ShellTest : public ::testing::Test {
         ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
     }
     static void pushKey(HWND window, SDL_Keycode key, SDL_Scancode scancode) {
-        SDL_Event event = {};
-        event.type = SDL_KEYDOWN;
-        event.key.windowID = platformWindowId(window);
-        event.key.state = SDL_PRESSED;
-        event.key.keysym.sym = key;
-        event.key.keysym.scancode = scancode;
-        pushEvent(event);
+        pushEvent(keyDownEvent(window, key, scancode));
     }
-    static void pushWindowEvent(HWND window, Uint8 kind) {
-        SDL_Event event = {};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = platformWindowId(window);
-        event.window.event = kind;
-        pushEvent(event);
-    }
+    static void pushWindowEvent(HWND window, Uint8 kind) { pushEvent(windowEvent(window, kind)); }
 };
 
 // Runs `body` in a child process that this process traces, so that the child has a debugger

@@ -24,12 +24,7 @@ int stage = 0;
 int stageStart[8];
 
 void pushKeyDown(SDL_Keycode key, SDL_Scancode scancode) {
-    SDL_Event event = {};
-    event.type = SDL_KEYDOWN;
-    event.key.windowID = platformWindowId(mainWindow);
-    event.key.state = SDL_PRESSED;
-    event.key.keysym.sym = key;
-    event.key.keysym.scancode = scancode;
+    SDL_Event event = keyDownEvent(mainWindow, key, scancode);
     SDL_PushEvent(&event);
 }
 
@@ -52,10 +47,7 @@ void scriptedRun(const MSG* message) {
     } else if (stage == 1 && paints == 3) {
         stage = 2;
         stageStart[stage] = logCount;
-        SDL_Event close = {};
-        close.type = SDL_WINDOWEVENT;
-        close.window.windowID = platformWindowId(mainWindow);
-        close.window.event = SDL_WINDOWEVENT_CLOSE;
+        SDL_Event close = windowEvent(mainWindow, SDL_WINDOWEVENT_CLOSE);
         SDL_PushEvent(&close);
     }
 }
