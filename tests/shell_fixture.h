@@ -27,6 +27,27 @@ class ShellTest : public ::testing::Test {
     static void pushWindowEvent(HWND window, Uint8 kind) { pushEvent(windowEvent(window, kind)); }
 };
 
+// For the tests of the program's own window: opens it as WinMain does (class "Emberlet" with
+// the program's window procedure, 640x480), makes it the main window and shows it.
+class ProgramWindowTest : public ShellTest {
+  protected:
+    void openProgramWindow() {
+        WNDCLASSA windowClass = {};
+        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+        windowClass.lpfnWndProc = windowProc;
+        windowClass.lpszClassName = "Emberlet";
+        ASSERT_NE(RegisterClassA(&windowClass), 0);
+        window =
+            CreateWindowExA(WS_EX_LEFT, "Emberlet", "Emberlet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
+                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        mainWindow = window;
+        ShowWindow(window, SW_SHOW);
+    }
+
+    HWND window = nullptr;
+};
+
 // Runs `body` in a child process that this process traces, so that the child has a debugger
 // attached, and returns what the child wrote to standard error.
 template <typename Body> std::string debuggerOutputOf(Body body) {

@@ -10,21 +10,11 @@
 
 namespace {
 
-class WindowProcTest : public ShellTest {
+class WindowProcTest : public ProgramWindowTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.lpszClassName = "Emberlet";
-        ASSERT_NE(RegisterClassA(&windowClass), 0);
-        window =
-            CreateWindowExA(WS_EX_LEFT, "Emberlet", "Emberlet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        mainWindow = window;
-        ShowWindow(window, SW_SHOW);
+        openProgramWindow();
     }
     // Starts the frame clock as WinMain does and sets the renderer up.
     void startClock(double secondsAgo = 0.0) {
@@ -40,8 +30,6 @@ class WindowProcTest : public ShellTest {
         UpdateWindow(window);
     }
     static void viewport(GLint out[4]) { glGetIntegerv(GL_VIEWPORT, out); }
-
-    HWND window = nullptr;
 };
 
 TEST_F(WindowProcTest, CreationSetsThePixelFormatAndMakesTheContextCurrent) {

@@ -7,26 +7,17 @@
 
 namespace {
 
-class X11WindowTest : public ShellTest {
+class X11WindowTest : public ProgramWindowTest {
   protected:
     void SetUp() override {
         ShellTest::SetUp();
         ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "runs on an X display";
         unsetenv("SDL_VIDEODRIVER");
-        WNDCLASSA windowClass = {};
-        windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
-        windowClass.lpfnWndProc = windowProc;
-        windowClass.lpszClassName = "Emberlet";
-        ASSERT_NE(RegisterClassA(&windowClass), 0);
-        window =
-            CreateWindowExA(WS_EX_LEFT, "Emberlet", "Emberlet", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT,
-                            CW_USEDEFAULT, 640, 480, nullptr, nullptr, nullptr, nullptr);
-        ASSERT_NE(window, nullptr);
-        ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-        mainWindow = window;
-        ShowWindow(window, SW_SHOW);
+        openProgramWindow();
+        if (!HasFatalFailure()) {
+            ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+        }
     }
-    HWND window = nullptr;
 };
 
 TEST_F(X11WindowTest, WindowGetsTheDoubleBufferedRgbaFormatWithADepthBuffer) {
