@@ -32,35 +32,27 @@ start() {
     STARTED_PIDS+=("$STARTED")
 }
 
+# The id of a top-level window whose whole title matches the extended regex $1, or "".
+titled_window() {
+    xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' |
+        head -n1 || true
+}
+
+# The id of a window of class $1 titled as the extended regex $2, or "".
+class_window() {
+    xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$2\": \(\"$1\" " |
+        awk '{print $1}' | head -n1 || true
+}
+
 # Waits up to $2 seconds for a top-level window whose whole title matches the extended regex
 # $1; prints its id.
 wait_titled() {
-    local id
-    for _ in $(seq $(($2 * 50))); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" |
-            awk '{print $1}' | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.02
-    done
-    return 1
+    poll $(($2 * 50)) 0.02 titled_window "$1"
 }
 
 # Waits up to $2 seconds for a window of class $1 titled as the extended regex $3; prints its id.
 wait_class() {
-    local id
-    for _ in $(seq $(($2 * 100))); do
-        id=$(xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$3\": \(\"$1\" " |
-            awk '{print $1}' | head -n1 || true)
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.01
-    done
-    return 1
+    poll $(($2 * 100)) 0.01 class_window "$1" "$3"
 }
 
 # Follows the title of window $1 into file $2: one line per change, "SECONDS TITLE", with the

@@ -86,30 +86,21 @@ find_window() {
 
 # Waits up to $2 seconds for a window titled $1 (extended regex); prints its id.
 wait_window() {
+    poll $(($2 * 50)) 0.02 find_window "$1"
+}
+
+# The id of the effect window once it is shown, or "".
+shown_program_window() {
     local id
-    for _ in $(seq $(($2 * 50))); do
-        id=$(find_window "$1")
-        if [ -n "$id" ]; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.02
-    done
-    return 1
+    id=$(program_windows | head -n1)
+    if [ -n "$id" ] && viewable "$id"; then
+        echo "$id"
+    fi
 }
 
 # Waits up to $1 seconds for the effect window; prints its id.
 wait_program_window() {
-    local id
-    for _ in $(seq $(($1 * 50))); do
-        id=$(program_windows | head -n1)
-        if [ -n "$id" ] && viewable "$id"; then
-            echo "$id"
-            return 0
-        fi
-        sleep 0.02
-    done
-    return 1
+    poll $(($1 * 50)) 0.02 shown_program_window
 }
 
 # Seconds since the given $EPOCHREALTIME reading, with fractions.

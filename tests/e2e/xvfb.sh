@@ -1,5 +1,5 @@
-# A private Xvfb and the keyboard focus on it, shared by the end-to-end tests (lib.sh) and the
-# scripts that measure the whole program (bench/xvfb.sh).
+# A private Xvfb, the keyboard focus on it and waiting for what appears there, shared by the
+# end-to-end tests (lib.sh) and the scripts that measure the whole program (bench/xvfb.sh).
 # Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; ...; stop_xvfb
 
 XVFB_PID=
@@ -37,4 +37,20 @@ focus() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     xdotool mousemove $((X + WIDTH / 2)) $((Y + HEIGHT / 2))
     xdotool windowfocus --sync "$1" 2>/dev/null || xdotool windowfocus "$1"
+}
+
+# Runs COMMAND up to $1 times, $2 seconds apart, until it prints something; prints that.
+# False when it never does.
+poll() {
+    local tries=$1 pause=$2 out
+    shift 2
+    for _ in $(seq "$tries"); do
+        out=$("$@" || true)
+        if [ -n "$out" ]; then
+            echo "$out"
+            return 0
+        fi
+        sleep "$pause"
+    done
+    return 1
 }
