@@ -78,6 +78,8 @@ void BM_SdlPollEventTwice(benchmark::State& state) {
         benchmark::DoNotOptimize(SDL_PollEvent(&event));
         benchmark::DoNotOptimize(SDL_PollEvent(&event));
     }
+    // The CSV report needs the same counters in every run, whichever the interleaving puts first.
+    state.counters["paints_per_frame"] = 0.0;
 }
 BENCHMARK(BM_SdlPollEventTwice)->ComputeStatistics("min", fastest);
 
