@@ -5,8 +5,11 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
-test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick desktop-file-utils man-db openbox
-           clang libclang-rt-14-dev)
+# What the tests call: Xvfb and its fonts, xdotool, xwininfo and xprop (x11-utils), ImageMagick
+# (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
+# desktop-file-validate, man, openbox, and clang with libFuzzer for the fuzzing run.
+test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
+           man-db openbox clang libclang-rt-14-dev)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 
 want=("${build_pkgs[@]}")
@@ -26,8 +29,9 @@ done
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Wait for another apt run on the machine rather than fail on its lock.
+    apt-get -o DPkg::Lock::Timeout=600 update -q
+    apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 else
     echo "These Debian packages are missing. Install them, then run this command again:"
     echo "  sudo apt-get install ${missing[*]}"
