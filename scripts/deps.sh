@@ -1,18 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh run|test|lint
+# Usage: deps.sh run|test|lint|package
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
-test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick desktop-file-utils man-db openbox
+test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick desktop-file-utils appstream man-db openbox
            clang libclang-rt-14-dev)
 lint_pkgs=(clang-format clang-tidy cppcheck)
+package_pkgs=(dpkg-dev file lintian)
 
 want=("${build_pkgs[@]}")
 case "${1:-run}" in
 test) want+=("${test_pkgs[@]}") ;;
 lint) want+=("${lint_pkgs[@]}") ;;
+package) want+=("${package_pkgs[@]}") ;;
 esac
 
 missing=()
