@@ -14,3 +14,6 @@ constexpr int RunProgram = -1;
 // printed the usage (--help, status 0), the version (--version, 0) or a mistake and the usage
 // on standard error (2); 1 when standard output cannot take the text.
 int readCommandLine(int argc, char* argv[], Settings& settings);
+
+// Hands the settings to the platform layer, which applies them to the window it shows.
+void useSettings(const Settings& settings);

@@ -75,9 +75,6 @@ void purgeMessages(PlatformWindow* window);
 // Frees every context of `window` that is still live (used when the window goes).
 void releaseContextsOf(PlatformWindow* window);
 
-struct Settings;
-// Keeps what the command line asked for the window (platform/command_line.h).
-void useSettings(const Settings& settings);
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
 // F11 without Ctrl, Alt or the logo key switches its window between fullscreen and windowed;
