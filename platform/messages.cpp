@@ -156,7 +156,9 @@ void pumpEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
-            queueKeyDown(event.key);
+            if (!switchFullscreenOnKey(event.key)) {
+                queueKeyDown(event.key);
+            }
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);

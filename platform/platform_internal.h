@@ -28,6 +28,8 @@ struct PlatformWindow {
     bool sizeReported;   // a WM_SIZE has been sent
     WPARAM reportedKind; // its kind and size, to skip repeats of the same report
     int reportedWidth, reportedHeight;
+    bool coversScreen;      // fullscreen made by the layer itself, where no window manager can
+    SDL_Rect windowedPlace; // the window's place before that, to go back to
 };
 
 struct PlatformGLContext {
@@ -72,3 +74,9 @@ void purgeMessages(PlatformWindow* window);
 
 // Frees every context of `window` that is still live (used when the window goes).
 void releaseContextsOf(PlatformWindow* window);
+
+// Makes the window fill the screen before it is first shown, when the settings ask for it.
+void applyStartFullscreen(PlatformWindow* window);
+// F11 without Ctrl, Alt or the logo key switches its window between fullscreen and windowed;
+// true when the key was taken for that and is no key press for the program.
+bool switchFullscreenOnKey(const SDL_KeyboardEvent& key);

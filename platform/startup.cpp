@@ -1,10 +1,12 @@
-// Process start-up: opens the display through SDL, then runs WinMain and makes its result the
-// exit status. Without a display the program cannot run and says so on standard error.
+// Process start-up: reads the command line, opens the display through SDL, then runs WinMain
+// and makes its result the exit status. Without a display the program cannot run and says so on
+// standard error.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/command_line.h"
 #include "platform/platform_internal.h"
 
 namespace {} // namespace
@@ -84,7 +86,14 @@ void noDisplayReason(char* out, size_t size) {
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    Settings settings;
+    int stopped = readCommandLine(argc, argv, settings);
+    if (stopped != RunProgram) {
+        return stopped;
+    }
+    useSettings(settings);
+
     // The desktop entry matches windows by this class name.
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);

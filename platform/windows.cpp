@@ -238,6 +238,7 @@ BOOL ShowWindow(HWND window, int) {
                 SDL_SetWindowSize(w->sdlWindow, clientW, clientH);
             }
         }
+        applyStartFullscreen(w);
         SDL_ShowWindow(w->sdlWindow);
         w->visible = true;
         w->needsPaint = true;

@@ -1,21 +1,23 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh run|test|lint
+# Usage: deps.sh run|test|lint|package
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
 # What the tests call: Xvfb and its fonts, xdotool, xwininfo and xprop (x11-utils), ImageMagick
 # (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
-# desktop-file-validate, man, openbox, and clang with libFuzzer for the fuzzing run.
+# desktop-file-validate, appstreamcli, man, openbox, and clang with libFuzzer for the fuzzing run.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
-           man-db openbox clang libclang-rt-14-dev)
+           appstream man-db openbox clang libclang-rt-14-dev)
 lint_pkgs=(clang-format clang-tidy cppcheck)
+package_pkgs=(dpkg-dev file lintian)
 
 want=("${build_pkgs[@]}")
 case "${1:-run}" in
 test) want+=("${test_pkgs[@]}") ;;
 lint) want+=("${lint_pkgs[@]}") ;;
+package) want+=("${package_pkgs[@]}") ;;
 esac
 
 missing=()

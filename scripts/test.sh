@@ -1,18 +1,19 @@
 #!/usr/bin/env bash
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
-# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, then the lint checks.
-# .ci/run calls this.
-# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint] [-- CTEST_ARGS...]
-#   (nothing)  all four stages; each runs even if an earlier one failed
+# AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, the lint checks, then
+# the Debian package built and checked. .ci/run calls this.
+# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package] [-- CTEST_ARGS...]
+#   (nothing)  all five stages; each runs even if an earlier one failed
 #   --quick    only the normal build (build/) and its suite: the fast check while working
 #   --asan     only the sanitizer build (build-asan/) and its suite
 #   --fuzz     only scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
 #   --lint     only scripts/lint.sh (clang-format, clang-tidy, cppcheck)
-# CTEST_ARGS go to both ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
+#   --package  only scripts/package.sh (build-package/) and the package's checks
+# CTEST_ARGS go to the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(normal asan fuzz lint)
+stages=(normal asan fuzz lint package)
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -20,8 +21,9 @@ while [ $# -gt 0 ]; do
     --asan) stages=(asan) ;;
     --fuzz) stages=(fuzz) ;;
     --lint) stages=(lint) ;;
+    --package) stages=(package) ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package] [-- CTEST_ARGS...]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -65,6 +67,12 @@ fuzz() {
 
 lint() {
     bash scripts/lint.sh build
+}
+
+# The package is checked where it was built, never installed on this machine.
+package() {
+    bash scripts/package.sh build-package &&
+        ctest --test-dir build-package --output-on-failure -j "$jobs"
 }
 
 failed=()

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs a built tree into a temporary prefix and checks what a desktop user gets: the program,
-# a valid desktop entry whose icon and window class match, and a manual page that renders cleanly.
-# Usage: install_test.sh BUILD_DIR
+# a valid desktop entry whose icon and window class match, a valid software-centre entry for it,
+# a manual page that renders cleanly and says what --help says, and one version everywhere.
+# Usage: install_test.sh BUILD_DIR VERSION
 set -uo pipefail
 
-build=${1:?usage: install_test.sh BUILD_DIR}
+build=${1:?usage: install_test.sh BUILD_DIR VERSION}
+version=${2:?usage: install_test.sh BUILD_DIR VERSION}
 work=$(mktemp -d)
 prefix=$work/prefix
 xvfb_pid=
@@ -28,15 +30,29 @@ if ! cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1; then
     exit 1
 fi
 
-# The installed files, where the GNU layout and the icon theme put them.
+# The installed files, where the GNU layout, the icon theme and AppStream put them.
+id=org.emberlet.Emberlet
 bin=$prefix/bin/emberlet
-entry=$prefix/share/applications/emberlet.desktop
+entry=$prefix/share/applications/$id.desktop
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
 icon=$prefix/share/icons/hicolor/scalable/apps/emberlet.svg
-page=$prefix/share/man/man6/emberlet.6
+page=$prefix/share/man/man6/emberlet.6.gz
+docs=$prefix/share/doc/emberlet
 [ -x "$bin" ] || fail "expected an executable program at bin/emberlet"
-for f in "$entry" "$icon" "$page"; do
+for f in "$entry" "$metainfo" "$icon" "$page" "$docs/copyright" "$docs/changelog.gz"; do
     [ -s "$f" ] || fail "expected ${f#"$prefix"/} to be installed and not empty"
 done
+installed=$(find "$prefix" -type f | sort)
+[ "$(wc -l <<<"$installed")" -eq 7 ] || fail "expected exactly 7 files installed, got: $installed"
+
+# One version: the program's, CMake's, the changelog's latest entry.
+[ "$("$bin" --version 2>&1)" = "emberlet $version" ] ||
+    fail "expected 'emberlet $version' from --version, got: $("$bin" --version 2>&1)"
+if [ -f "$docs/changelog.gz" ]; then
+    latest=$(zcat "$docs/changelog.gz" | head -1)
+    [[ "$latest" == "emberlet ($version) "* ]] ||
+        fail "expected the changelog to open with emberlet ($version), got: $latest"
+fi
 
 # The desktop entry: valid with no warnings or hints, and its keys agree with what is installed.
 if [ -f "$entry" ]; then
@@ -56,6 +72,26 @@ if [ -f "$entry" ]; then
     [ "$wm_class" = emberlet ] || fail "expected StartupWMClass=emberlet, got '$wm_class'"
 fi
 
+# The software-centre entry: valid (the one pedantic note, cid-contains-uppercase-letter, is for
+# the capitalised last part of the id, the common form of desktop ids such as org.gnome.Maps),
+# and it names the desktop entry, the program and this version.
+if [ -f "$metainfo" ]; then
+    out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
+    rc=$?
+    notes=$(grep -E '^ *[EWIP]: ' <<<"$out" | grep -v 'P: .*cid-contains-uppercase-letter')
+    [ $rc -eq 0 ] && [ -z "$notes" ] || fail "appstreamcli validate should pass, got (rc $rc): $out"
+    out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) ||
+        fail "appstreamcli validate-tree should pass on the installed tree, got: $out"
+    xml() { sed -n "s|.*<$1[^>]*>\([^<]*\)</$1>.*|\1|p" "$metainfo"; }
+    [ "$(xml id)" = "$id" ] || fail "expected the id $id, the desktop entry's name, got '$(xml id)'"
+    [ "$(xml launchable)" = "$id.desktop" ] || fail "expected launchable $id.desktop, got '$(xml launchable)'"
+    [ "$(xml binary)" = emberlet ] || fail "expected provides binary emberlet, got '$(xml binary)'"
+    grep -q '<content_rating type="oars-1.1"' "$metainfo" || fail "expected an OARS content rating"
+    releases=$(grep -o '<release [^>]*>' "$metainfo")
+    [ "$(wc -l <<<"$releases")" -eq 1 ] && grep -qF "version=\"$version\"" <<<"$releases" ||
+        fail "expected one release, version $version, got: $releases"
+fi
+
 # The icon parses as a square SVG image.
 if [ -f "$icon" ]; then
     size=$(identify -format '%wx%h' "$icon" 2>&1)
@@ -65,13 +101,26 @@ fi
 # The manual page renders without warnings and man finds it in the installed tree.
 if [ -f "$page" ]; then
     warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)
-    [ -z "$warnings" ] || fail "man -l should render emberlet.6 without warnings, got: $warnings"
+    [ -z "$warnings" ] || fail "man -l should render emberlet.6.gz without warnings, got: $warnings"
     text=$(MANWIDTH=80 man -M "$prefix/share/man" 6 emberlet 2>&1)
     grep -q "emberlet - a small real-time camp fire" <<<"$text" ||
         fail "man -M PREFIX/share/man 6 emberlet should show the page, got: $(head -5 <<<"$text")"
-    for section in NAME SYNOPSIS DESCRIPTION KEYS "EXIT STATUS"; do
+    for section in NAME SYNOPSIS DESCRIPTION KEYS OPTIONS "EXIT STATUS"; do
         grep -q "^$section\$" <<<"$text" || fail "expected a $section section in the manual page"
     done
+    grep -q "^Emberlet $version " <<<"$(tail -1 <<<"$text")" ||
+        fail "expected the page's footer to name Emberlet $version, got: $(tail -1 <<<"$text")"
+    # The page and --help list the same options and the same keys.
+    usage=$("$bin" --help)
+    section() { sed -n "/^$1\$/,/^[A-Z]/p" <<<"$text"; }
+    page_options=$(section OPTIONS | grep -oE -- '^ +--[a-z-]+' | tr -d ' ' | sort)
+    help_options=$(grep -oE -- '^ +--[a-z-]+' <<<"$usage" | tr -d ' ' | sort)
+    [ -n "$help_options" ] && [ "$page_options" = "$help_options" ] ||
+        fail "the page's OPTIONS ($(echo $page_options)) and --help ($(echo $help_options)) differ"
+    page_keys=$(section KEYS | grep -oE '^ +[A-Z][A-Z0-9]+' | tr -d ' ' | sort)
+    help_keys=$(sed -n '/^Keys:/,/^$/p' <<<"$usage" | grep -oE '^ +[A-Z][A-Z0-9]+' | tr -d ' ' | sort)
+    [ -n "$help_keys" ] && [ "$page_keys" = "$help_keys" ] ||
+        fail "the page's KEYS ($(echo $page_keys)) and --help's ($(echo $help_keys)) differ"
 fi
 
 # The installed program, started under Xvfb, gives its window the class the desktop entry names.

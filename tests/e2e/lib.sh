@@ -50,16 +50,17 @@ start_window_manager() {
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 }
 
+# Starts the program with the given arguments.
 start_program() {
-    "$PROGRAM" 2>"$PROGRAM_ERR" &
+    "$PROGRAM" "$@" 2>"$PROGRAM_ERR" &
     PROGRAM_PID=$!
 }
 
-# Starts the program, answers OK on its help box and waits for the effect window; stores the
-# window's id in the variable named $1.
+# Starts the program with arguments $2..., answers OK on its help box and waits for the effect
+# window; stores the window's id in the variable named $1.
 open_effect_window() {
     local box id
-    start_program
+    start_program "${@:2}"
     box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
     type_key "$box" Return
     id=$(wait_program_window 5) || fail "no effect window within 5 s of OK"

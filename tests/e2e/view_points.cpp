@@ -1,5 +1,6 @@
-// Prints where the start-up view puts the logs and the fire in a 640x480 client area, in
-// pixels from the top left, so that screenshots of the running program can be checked.
+// Prints where the start-up view puts the logs and the fire in a client area of WIDTHxHEIGHT
+// (default 640x480), in pixels from the top left, so that screenshots of the running program
+// can be checked. Usage: view_points [WIDTHxHEIGHT]
 #include <cstdio>
 
 #include "scene/camera.h"
@@ -7,21 +8,29 @@
 
 namespace {
 
-constexpr int Width = 640;
-constexpr int Height = 480;
+int Width = 640;
+int Height = 480;
 
 void print(const char* name, const Vector& world) {
     // At the start the camera has not turned: view space is world space.
     ScreenVertex s = projectPoint(world);
-    double ratio = double(float(double(Width) / double(Height))); // wider than 4:3 by a hair
-    double px = (double(s.x) + ratio) / (2.0 * ratio) * Width;
-    double py = (1.0 - double(s.y)) / 2.0 * Height;
+    // The view volume keeps the window's proportions and always holds -4/3..4/3 by -1..1.
+    double ratio = double(float(double(Width) / double(Height)));
+    double halfWidth = ratio > 4.0 / 3.0 ? ratio : 4.0 / 3.0;
+    double halfHeight = ratio > 4.0 / 3.0 ? 1.0 : (4.0 / 3.0) / ratio;
+    double px = (double(s.x) + halfWidth) / (2.0 * halfWidth) * Width;
+    double py = (halfHeight - double(s.y)) / (2.0 * halfHeight) * Height;
     std::printf("%s %d %d\n", name, int(px), int(py));
 }
 
 } // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+    if (argc > 1 &&
+        (std::sscanf(argv[1], "%dx%d", &Width, &Height) != 2 || Width <= 0 || Height <= 0)) {
+        std::fprintf(stderr, "usage: view_points [WIDTHxHEIGHT]\n");
+        return 2;
+    }
     resetScene();
     const char* names[LogCount][2] = {
         {"log0_a", "log0_b"}, {"log1_a", "log1_b"}, {"log2_a", "log2_b"}};

@@ -4,12 +4,12 @@
 
 XVFB_PID=
 
-# Starts Xvfb on a free display with the given extra options and points DISPLAY at it.
-# False when it does not start within five seconds.
+# Starts Xvfb on a free display with the given extra options and points DISPLAY at it; its
+# screen is $XVFB_SCREEN (default 1280x1024x24). False when it does not start within five seconds.
 launch_xvfb() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 "$@" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" "$@" -nolisten tcp 3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break

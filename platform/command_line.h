@@ -1,0 +1,19 @@
+// The command line, read once before the program proper starts: the options become one small
+// settings record, and --help, --version and mistakes end the run right there.
+#pragma once
+
+// What the options ask of the run.
+struct Settings {
+    bool fullscreen = false; // the window starts filling the screen
+};
+
+// readCommandLine's result when the program should run with the settings it filled in.
+constexpr int RunProgram = -1;
+
+// Reads the options into `settings`. Returns RunProgram, or the exit status once it has
+// printed the usage (--help, status 0), the version (--version, 0) or a mistake and the usage
+// on standard error (2); 1 when standard output cannot take the text.
+int readCommandLine(int argc, char* argv[], Settings& settings);
+
+// Hands the settings to the platform layer, which applies them to the window it shows.
+void useSettings(const Settings& settings);

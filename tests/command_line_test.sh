@@ -1,0 +1,81 @@
+#!/usr/bin/env bash
+# The program's command line without a display: for each row of arguments, the exit status and
+# what each stream shows. Usage: command_line_test.sh PROGRAM VERSION
+set -uo pipefail
+program=${1:?usage: command_line_test.sh PROGRAM VERSION}
+version=${2:?usage: command_line_test.sh PROGRAM VERSION}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The usage that --help prints; a mistake prints one line and then this same text on stderr.
+env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C "$program" --help >"$work/usage" 2>/dev/null
+grep -q '^Usage: emberlet \[OPTION\]\.\.\.$' "$work/usage" || { echo "FAIL: --help printed:"; cat "$work/usage"; exit 1; }
+
+usage=$(cat "$work/usage")
+no_display='emberlet: cannot open a display: .+'
+# arguments | status | stdout | stderr. A stream's cell is "usage" (exactly the usage),
+# "line: TEXT" (TEXT, then the usage), "re: REGEX" (one line matching it), or "" (nothing).
+table=$(
+    cat <<EOT
+--help                    | 0 | usage                  |
+--version                 | 0 | re: emberlet $version  |
+--vers                    | 0 | re: emberlet $version  |
+--help --bogus            | 0 | usage                  |
+--fullscreen --version    | 0 | re: emberlet $version  |
+--bogus                   | 2 |                        | line: emberlet: unrecognized option '--bogus'
+--bogus --help            | 2 |                        | line: emberlet: unrecognized option '--bogus'
+-f                        | 2 |                        | line: emberlet: invalid option -- 'f'
+--help=yes                | 2 |                        | line: emberlet: option '--help' doesn't allow an argument
+--fullscreen=no           | 2 |                        | line: emberlet: option '--fullscreen' doesn't allow an argument
+fire                      | 2 |                        | line: emberlet: unexpected argument 'fire'
+-- --help                 | 2 |                        | line: emberlet: unexpected argument '--help'
+                          | 1 |                        | re: $no_display
+--fullscreen              | 1 |                        | re: $no_display
+--full                    | 1 |                        | re: $no_display
+--                        | 1 |                        | re: $no_display
+EOT
+)
+
+failures=0
+# matches FILE CELL: whether the stream's text is what the cell asks for.
+matches() {
+    local text
+    text=$(cat "$1")
+    case "$2" in
+    "") [ ! -s "$1" ] ;;
+    usage) [ "$text" = "$usage" ] ;;
+    "line: "*) [ "$text" = "${2#line: }"$'\n'"$usage" ] ;;
+    "re: "*) [ "$(wc -l <"$1")" -eq 1 ] && grep -Eqx "${2#re: }" "$1" ;;
+    esac
+}
+while IFS='|' read -r args status out err; do
+    read -r -a argv <<<"$args"
+    status=${status// /}
+    out=$(sed 's/^ *//; s/ *$//' <<<"$out")
+    err=$(sed 's/^ *//; s/ *$//' <<<"$err")
+    actual=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work" LC_ALL=C \
+        timeout 20 "$program" ${argv[@]+"${argv[@]}"} >"$work/out" 2>"$work/err" || actual=$?
+    row="emberlet ${args%"${args##*[! ]}"}"
+    if [ "$actual" != "$status" ] || ! matches "$work/out" "$out" || ! matches "$work/err" "$err"; then
+        echo "FAIL: $row: expected status $status, stdout [$out], stderr [$err]; got status $actual,"
+        echo "  stdout: $(head -3 "$work/out")"
+        echo "  stderr: $(head -3 "$work/err")"
+        failures=$((failures + 1))
+    else
+        echo "ok: $row -> $actual"
+    fi
+done <<<"$table"
+
+# Text that cannot reach standard output is a failure, not a success.
+actual=0
+env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C "$program" --help >/dev/full 2>"$work/err" || actual=$?
+if [ "$actual" -ne 1 ] || ! grep -qx 'emberlet: cannot write to standard output: .*' "$work/err"; then
+    echo "FAIL: emberlet --help >/dev/full: expected status 1 and one line, got $actual: $(cat "$work/err")"
+    failures=$((failures + 1))
+else
+    echo "ok: emberlet --help >/dev/full -> 1: $(cat "$work/err")"
+fi
+
+[ $failures -eq 0 ] || { echo "$failures row(s) failed"; exit 1; }
+echo "PASS"

@@ -1,0 +1,99 @@
+#!/usr/bin/env bash
+# One check of the Debian package, which is never installed here:
+#   lintian       no error and no warning
+#   contents      exactly the expected files, owned by root, with Debian's modes
+#   dependencies  what it depends on and recommends resolves (apt-get install --simulate)
+#   run           the program unpacked with dpkg -x, under Xvfb: help box, OK, a window of
+#                 class emberlet, ESC ends it with status 0
+# Usage: package_test.sh CHECK DEB VERSION [ARTIFACT_DIR]
+set -euo pipefail
+check=$1 deb=$2 version=$3 artifacts=${4:-$PWD/artifacts}
+[ -f "$deb" ] || { echo "FAIL: no package at $deb (scripts/package.sh builds it)"; exit 1; }
+
+case "$check" in
+lintian)
+    # Infos and pedantic notes stay visible in the log; errors and warnings fail.
+    out=$(lintian --info --display-level '>=pedantic' "$deb" 2>&1 | grep -v '^running with root privileges' || true)
+    echo "$out"
+    if grep -E '^[EW]: ' <<<"$out"; then
+        echo "FAIL: lintian reports errors or warnings"
+        exit 1
+    fi
+    ;;
+contents)
+    expected=$(
+        cat <<'LIST'
+drwxr-xr-x ./usr/
+drwxr-xr-x ./usr/games/
+-rwxr-xr-x ./usr/games/emberlet
+drwxr-xr-x ./usr/share/
+drwxr-xr-x ./usr/share/applications/
+-rw-r--r-- ./usr/share/applications/org.emberlet.Emberlet.desktop
+drwxr-xr-x ./usr/share/doc/
+drwxr-xr-x ./usr/share/doc/emberlet/
+-rw-r--r-- ./usr/share/doc/emberlet/changelog.gz
+-rw-r--r-- ./usr/share/doc/emberlet/copyright
+drwxr-xr-x ./usr/share/icons/
+drwxr-xr-x ./usr/share/icons/hicolor/
+drwxr-xr-x ./usr/share/icons/hicolor/scalable/
+drwxr-xr-x ./usr/share/icons/hicolor/scalable/apps/
+-rw-r--r-- ./usr/share/icons/hicolor/scalable/apps/emberlet.svg
+drwxr-xr-x ./usr/share/man/
+drwxr-xr-x ./usr/share/man/man6/
+-rw-r--r-- ./usr/share/man/man6/emberlet.6.gz
+drwxr-xr-x ./usr/share/metainfo/
+-rw-r--r-- ./usr/share/metainfo/org.emberlet.Emberlet.metainfo.xml
+LIST
+    )
+    listing=$(dpkg-deb -c "$deb")
+    actual=$(awk '{ print $1, $6 }' <<<"$listing" | sort -k2)
+    owners=$(awk '{ print $2 }' <<<"$listing" | sort -u)
+    if [ "$actual" != "$expected" ]; then
+        echo "FAIL: the package's files differ from the expected list (< expected, > package):"
+        diff <(echo "$expected") <(echo "$actual") || true
+        exit 1
+    fi
+    [ "$owners" = root/root ] || { echo "FAIL: files not all owned by root/root: $owners"; exit 1; }
+    # The control record: the version of project(VERSION), the section, the recommendations.
+    field() { dpkg-deb -f "$deb" "$1"; }
+    [ "$(field Version)" = "$version" ] || { echo "FAIL: Version $(field Version), expected $version"; exit 1; }
+    [ "$(field Section)" = games ] || { echo "FAIL: Section $(field Section), expected games"; exit 1; }
+    [ "$(field Recommends)" = "zenity, libdecor-0-plugin-1-cairo" ] ||
+        { echo "FAIL: Recommends '$(field Recommends)'"; exit 1; }
+    grep -q 'libsdl2-2.0-0' <<<"$(field Depends)" ||
+        { echo "FAIL: Depends '$(field Depends)' does not name SDL's library"; exit 1; }
+    echo "$listing"
+    echo "Depends: $(field Depends)"
+    ;;
+dependencies)
+    # Resolved against this machine's package lists; nothing is installed.
+    out=$(apt-get install --simulate -q "$(realpath "$deb")" 2>&1) || {
+        echo "$out"
+        echo "FAIL: apt-get cannot resolve the package's dependencies"
+        exit 1
+    }
+    echo "$out"
+    grep -q "^Inst emberlet ($version" <<<"$out" ||
+        { echo "FAIL: the simulation does not install emberlet $version"; exit 1; }
+    ;;
+run)
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    dpkg -x "$deb" "$root"
+    (
+        source "$(dirname "$0")/../e2e/lib.sh" "$root/usr/games/emberlet" "$artifacts"
+        start_xvfb
+        open_effect_window window
+        [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||
+            fail "window class $(class_of "$window"), expected \"emberlet\", \"emberlet\""
+        type_key "$window" Escape
+        wait_exit 10
+        [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+    )
+    ;;
+*)
+    echo "usage: package_test.sh lintian|contents|dependencies|run DEB VERSION [ARTIFACT_DIR]" >&2
+    exit 2
+    ;;
+esac
+echo "PASS"
