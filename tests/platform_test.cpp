@@ -315,6 +315,8 @@ TEST_F(PlatformTest, KeyPressesTranslateToOneCharacterEach) {
         {"shift 1", SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, false, '!'},
         {"left arrow", SDLK_LEFT, SDL_SCANCODE_LEFT, 0, false, -1},
         {"Alt+Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, false, -1},
+        {"Ctrl+Return: line feed", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, false, 10},
+        {"Ctrl+[: ESC", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_RCTRL, false, 27},
     };
     for (const Case& c : cases) {
         seenCount = 0;
