@@ -5,11 +5,13 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
+# A Wayland session's help and error boxes are zenity's; its title bar is libdecor's plugin.
+run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick desktop-file-utils man-db openbox
-           clang libclang-rt-14-dev)
+           clang libclang-rt-14-dev weston)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 
-want=("${build_pkgs[@]}")
+want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 case "${1:-run}" in
 test) want+=("${test_pkgs[@]}") ;;
 lint) want+=("${lint_pkgs[@]}") ;;
