@@ -12,8 +12,6 @@
 #include "platform/platform_internal.h"
 #include "platform/platform_testing.h"
 
-extern char** environ;
-
 namespace {
 
 int presetAnswer = 0;
@@ -26,8 +24,8 @@ char failure[256];
 // its window exits with 1 before it reads them. This code, distinct from zenity's own, marks
 // a dialog that was shown.
 constexpr int ZenityAnswered = 64;
-const char* const zenityAnsweredVariables[] = {"ZENITY_OK=64", "ZENITY_CANCEL=64",
-                                               "ZENITY_ESC=64", "ZENITY_EXTRA=64"};
+const char* const zenityAnsweredVariables[] = {"ZENITY_OK=64", "ZENITY_CANCEL=64", "ZENITY_ESC=64",
+                                               "ZENITY_EXTRA=64"};
 
 void keep(char* to, size_t size, const char* from) {
     std::strncpy(to, from ? from : "", size - 1);
@@ -55,8 +53,9 @@ std::vector<char*> zenityEnvironment() {
 // (with `failure` set) when the dialog never appeared.
 int runZenity(const char* text, const char* caption, const char* icon, const char* const* labels,
               int count) {
-    const char* args[16] = {"zenity", "--question", "--switch", "--no-wrap", "--no-markup",
-                            "--icon-name", icon, "--title", caption, "--text", text};
+    const char* args[16] = {"zenity",      "--question",  "--switch", "--no-wrap",
+                            "--no-markup", "--icon-name", icon,       "--title",
+                            caption,       "--text",      text};
     int used = 11;
     for (int i = 0; i < count; ++i) {
         args[used++] = "--extra-button";
@@ -157,8 +156,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
         const char* icon = iconFlags == MB_ICONERROR     ? "dialog-error"
                            : iconFlags == MB_ICONWARNING ? "dialog-warning"
                                                          : "dialog-information";
-        int pressed = runZenity(text ? text : "", caption ? caption : "", icon, labels,
-                                withCancel ? 2 : 1);
+        int pressed =
+            runZenity(text ? text : "", caption ? caption : "", icon, labels, withCancel ? 2 : 1);
         return pressed == -2 ? 0 : pressed == -1 ? closed : pressed == 0 ? IDOK : IDCANCEL;
     }
 
