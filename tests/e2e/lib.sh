@@ -69,7 +69,8 @@ start_window_manager() {
 
 # Starts the program, with the VAR=VALUE settings given added to its environment. Under weston
 # it runs with WAYLAND_DEBUG=1, and of the protocol trace only what the tests read stays with
-# its standard error in PROGRAM_ERR: titles, application ids and keyboard focus.
+# its standard error in PROGRAM_ERR: titles, application ids and keyboard focus. A sanitizer
+# build's leak check there also leaves SDL's Wayland driver's own to it (lsan_wayland.supp).
 start_program() {
     if [ -n "$WESTON_PID" ]; then
         rm -f "$PROGRAM_ERR.fifo"
@@ -77,7 +78,8 @@ start_program() {
         sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter/p;d};p' \
             <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
         FILTER_PID=$!
-        in_weston WAYLAND_DEBUG=1 "$@" "$PROGRAM" 2>"$PROGRAM_ERR.fifo" &
+        in_weston WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
+            "$@" "$PROGRAM" 2>"$PROGRAM_ERR.fifo" &
     else
         env "$@" "$PROGRAM" 2>"$PROGRAM_ERR" &
     fi
