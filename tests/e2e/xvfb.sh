@@ -1,7 +1,8 @@
 # A private Xvfb (and a weston on it), the keyboard focus and waiting for what appears there,
 # shared by the end-to-end tests (lib.sh) and the scripts that measure the whole program
 # (bench/xvfb.sh).
-# Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; [launch_weston;] ...; [stop_weston;] stop_xvfb
+# Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; [launch_weston]; ...; [stop_weston];
+#        stop_xvfb
 
 XVFB_PID=
 WESTON_PID=
@@ -41,7 +42,7 @@ stop_xvfb() {
 # a seat, such as weston's headless backend). It gets a private 0700 XDG_RUNTIME_DIR and its
 # own socket there; `in_weston COMMAND...` runs a client of it. WESTON_WINDOW is its window on
 # the Xvfb: keys typed there and screenshots taken of it are the desktop's. Returns once the
-# desktop shell has drawn; false when weston does not get that far within ten seconds.
+# desktop shell has drawn; false when weston does not get that far in ten seconds or so.
 launch_weston() {
     local id="" try
     WESTON_RUNTIME=$(mktemp -d)
@@ -73,7 +74,8 @@ in_weston() {
 }
 
 # Clicks the left button at ($1, $2) of weston's output. Weston follows the Xvfb's pointer
-# only from the moment it enters its window, so the pointer goes out and back in first.
+# only from the moment it enters its window, so the pointer goes out (to the bottom right
+# corner of the Xvfb's screen) and back in first.
 click_in_weston() {
     xdotool mousemove 1279 1023
     xdotool mousemove "$1" "$2" click 1
