@@ -133,22 +133,30 @@ wait_err "$Focus" 1 5 || fail "the effect window never had the keyboard focus"
 wait_err "$FpsTitle" 1 3 || fail "no frame-rate title within 3 s without zenity"
 
 # Maximised (weston's Super+Shift+M), the title bar runs along the top of the work area under
-# weston's panel; its close button is the rightmost bright mark in the bar.
-key super+shift+m
-sleep 1
-maximised=$(screenshot "$WESTON_WINDOW" wayland_maximised.png)
+# weston's panel; its close button is the rightmost bright mark in the bar, near the right edge
+# once the window is maximised.
 bar_top=32 bar_height=40
 marks() { # marks CROP SCALE: the bright columns (scaled to one row) or rows of a crop
     convert "$maximised" -crop "$1" +repage -colorspace gray -threshold 60% -scale "$2"! \
         -depth 8 txt:- | sed -n 's/^\([0-9]*\),\([0-9]*\):.*#\([0-9A-F]*\).*/\1 \2 \3/p' |
         awk '$3 !~ /^0+$/ { print $1 + $2 }'
 }
-read -r left right < <(marks "${Output[0]}x$bar_height+0+$bar_top" "${Output[0]}x1" |
-    awk 'NR == 1 || $1 != last + 1 { start = $1 } { last = $1 } END { print start, last }')
-[ -n "$right" ] || fail "no close button in the title bar (see wayland_maximised.png)"
-read -r top bottom < <(marks "$((right - left + 1))x$bar_height+$left+$bar_top" "1x$bar_height" |
-    awk 'NR == 1 { first = $1 } { last = $1 } END { print first, last }')
-x=$(((left + right) / 2)) y=$((bar_top + (top + bottom) / 2))
+close_button() { # sets x and y; false while the bar has no mark near the right edge
+    local left right top bottom
+    maximised=$(screenshot "$WESTON_WINDOW" wayland_maximised.png)
+    read -r left right < <(marks "${Output[0]}x$bar_height+0+$bar_top" "${Output[0]}x1" |
+        awk 'NR == 1 || $1 != last + 1 { start = $1 } { last = $1 } END { print start, last }')
+    [ -n "$right" ] && [ "$right" -ge $((Output[0] - 40)) ] || return 1
+    read -r top bottom < <(marks "$((right - left + 1))x$bar_height+$left+$bar_top" "1x$bar_height" |
+        awk 'NR == 1 { first = $1 } { last = $1 } END { print first, last }')
+    x=$(((left + right) / 2)) y=$((bar_top + (top + bottom) / 2))
+}
+key super+shift+m
+for _ in $(seq 50); do
+    close_button && break
+    sleep 0.1
+done
+close_button || fail "no close button at the right end of the title bar (see wayland_maximised.png)"
 echo "close button at $x,$y"
 click_in_weston "$x" "$y"
 wait_exit 5
