@@ -2,6 +2,8 @@
 // renderer's set-up and the message loop that draws a frame whenever no message waits.
 #include "app/win_main.h"
 
+#include <cstdio>
+
 #include "app/window_proc.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
@@ -19,10 +21,25 @@ namespace {
 const char programName[] = "Emberlet";
 const char fatalCaption[] = "Fatal Blow";
 
+// A start-up failure: its line on standard error first, so that it is there even when the
+// box cannot appear, then the error box. The exit status is then 1.
+int fail(HWND owner, const char* text) {
+    std::fprintf(stderr, "emberlet: %s\n", text);
+    MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
+    return 1;
+}
+
 } // namespace
 
 bool showHelp() {
-    return MessageBoxA(nullptr, helpText, programName, MB_OKCANCEL | MB_ICONWARNING) == IDOK;
+    int answer = MessageBoxA(nullptr, helpText, programName, MB_OKCANCEL | MB_ICONWARNING);
+    if (answer == 0) {
+        // No box could appear: the keys go to standard error, and the fire starts as after OK.
+        std::fprintf(stderr, "emberlet: cannot show the help box: %s\n%s", messageBoxFailure(),
+                     helpText);
+        return true;
+    }
+    return answer == IDOK;
 }
 
 int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
@@ -43,10 +60,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     windowClass.lpszMenuName = nullptr;
     windowClass.lpszClassName = programName;
     if (WORD(RegisterClassA(&windowClass)) == 0) {
-        MessageBoxA(nullptr,
-                    "Failed to register the idiot window class, right before creating the window.",
-                    fatalCaption, MB_ICONERROR);
-        return 0;
+        return fail(nullptr, "Failed to register the idiot window class, right before creating "
+                             "the window.");
     }
 
     HWND window =
@@ -54,8 +69,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
                         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CW_USEDEFAULT,
                         CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
     if (window == nullptr) {
-        MessageBoxA(nullptr, "Failed to create the effect window.", fatalCaption, MB_ICONERROR);
-        return 0;
+        return fail(nullptr, "Failed to create the effect window.");
     }
     mainWindow = window;
     ShowWindow(mainWindow, SW_SHOW);
@@ -68,9 +82,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     counterStart = value.QuadPart;
 
     if (!initRenderer()) {
-        MessageBoxA(mainWindow, "Failed to initialize the visual effect.", fatalCaption,
-                    MB_ICONERROR);
-        return 0;
+        return fail(mainWindow, "Failed to initialize the visual effect.");
     }
     running = true;
 

@@ -4,5 +4,6 @@
 extern bool running;          // true while the message loop runs; paint draws only then
 extern const char helpText[]; // the help box's text
 
-// Shows the help box; true when the user chose OK.
+// Shows the help box; true when the user chose OK, or when no box could appear (the help
+// then goes to standard error).
 bool showHelp();

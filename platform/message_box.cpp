@@ -1,5 +1,13 @@
-// Modal message boxes through SDL, with OK alone or OK and Cancel.
+// Modal message boxes with OK alone or OK and Cancel: SDL's own box on an X11 display, zenity
+// everywhere else (a Wayland session). A box answers only when it was shown and closed.
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/platform_internal.h"
 #include "platform/platform_testing.h"
@@ -9,10 +17,122 @@ namespace {
 int presetAnswer = 0;
 char lastText[1024];
 char lastCaption[256];
+char failure[256];
+
+// zenity ends a dialog that the user closed, or left by one of its buttons, with the exit code
+// it reads from these variables (a button also prints its label); a zenity that cannot open
+// its window exits with 1 before it reads them. This code, distinct from zenity's own, marks
+// a dialog that was shown.
+constexpr int ZenityAnswered = 64;
+const char* const zenityAnsweredVariables[] = {"ZENITY_OK=64", "ZENITY_CANCEL=64", "ZENITY_ESC=64",
+                                               "ZENITY_EXTRA=64"};
 
 void keep(char* to, size_t size, const char* from) {
     std::strncpy(to, from ? from : "", size - 1);
     to[size - 1] = '\0';
+}
+
+// The environment for zenity: this process's, with the answer codes above in place of any
+// the user set.
+std::vector<char*> zenityEnvironment() {
+    std::vector<char*> variables;
+    for (char** entry = environ; entry && *entry; ++entry) {
+        if (std::strncmp(*entry, "ZENITY_", 7) != 0) {
+            variables.push_back(*entry);
+        }
+    }
+    for (const char* answered : zenityAnsweredVariables) {
+        variables.push_back(const_cast<char*>(answered));
+    }
+    variables.push_back(nullptr);
+    return variables;
+}
+
+// Runs zenity's question dialog with one button per label, as SDL does on Wayland, and waits
+// for it. Gives the index of the button pressed, -1 for a dialog closed without one, or -2
+// (with `failure` set) when the dialog never appeared.
+int runZenity(const char* text, const char* caption, const char* icon, const char* const* labels,
+              int count) {
+    const char* args[16] = {"zenity",      "--question",  "--switch", "--no-wrap",
+                            "--no-markup", "--icon-name", icon,       "--title",
+                            caption,       "--text",      text};
+    int used = 11;
+    for (int i = 0; i < count; ++i) {
+        args[used++] = "--extra-button";
+        args[used++] = labels[i];
+    }
+    args[used] = nullptr;
+
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        std::snprintf(failure, sizeof failure, "no pipe for zenity: %s", std::strerror(errno));
+        return -2;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    std::vector<char*> environment = zenityEnvironment();
+    pid_t child = 0;
+    int spawned = posix_spawnp(&child, "zenity", &actions, nullptr, const_cast<char**>(args),
+                               environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        std::snprintf(failure, sizeof failure, "cannot run zenity: %s", std::strerror(spawned));
+        return -2;
+    }
+
+    // The label of the button pressed, on one line.
+    char answer[64] = "";
+    size_t length = 0;
+    ssize_t got;
+    char buffer[256];
+    while ((got = read(out[0], buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        size_t room = sizeof answer - 1 - length;
+        size_t taken = size_t(got) < room ? size_t(got) : room;
+        std::memcpy(answer + length, buffer, taken);
+        length += taken;
+    }
+    close(out[0]);
+    answer[length] = '\0';
+    answer[std::strcspn(answer, "\n")] = '\0';
+
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR) {
+            std::snprintf(failure, sizeof failure, "lost zenity: %s", std::strerror(errno));
+            return -2;
+        }
+    }
+    // A label is proof of a press whatever the exit code; only zenity prints one.
+    for (int i = 0; i < count; ++i) {
+        if (std::strcmp(answer, labels[i]) == 0) {
+            return i;
+        }
+    }
+    if (WIFEXITED(status) && WEXITSTATUS(status) == ZenityAnswered) {
+        return -1;
+    }
+    if (WIFSIGNALED(status)) {
+        std::snprintf(failure, sizeof failure, "zenity was ended by signal %d (%s)",
+                      WTERMSIG(status), strsignal(WTERMSIG(status)));
+    } else {
+        std::snprintf(failure, sizeof failure, "zenity showed no box (exit status %d)",
+                      WEXITSTATUS(status));
+    }
+    return -2;
+}
+
+bool onX11() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && std::strcmp(driver, "x11") == 0;
 }
 
 } // namespace
@@ -20,10 +140,27 @@ void keep(char* to, size_t size, const char* from) {
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     keep(lastText, sizeof lastText, text);
     keep(lastCaption, sizeof lastCaption, caption);
+    failure[0] = '\0';
     if (presetAnswer != 0) {
         return presetAnswer;
     }
     bool withCancel = (flags & 0x0F) == MB_OKCANCEL;
+    // Closed without a button: Cancel when there is one, otherwise OK, as Windows answers.
+    int closed = withCancel ? IDCANCEL : IDOK;
+    UINT iconFlags = flags & 0xF0;
+
+    if (!onX11()) {
+        // SDL's own zenity call reports a zenity that could not open its window as a box
+        // closed without a button; this one tells the two apart.
+        const char* labels[2] = {"OK", "Cancel"};
+        const char* icon = iconFlags == MB_ICONERROR     ? "dialog-error"
+                           : iconFlags == MB_ICONWARNING ? "dialog-warning"
+                                                         : "dialog-information";
+        int pressed =
+            runZenity(text ? text : "", caption ? caption : "", icon, labels, withCancel ? 2 : 1);
+        return pressed == -2 ? 0 : pressed == -1 ? closed : pressed == 0 ? IDOK : IDCANCEL;
+    }
+
     SDL_MessageBoxButtonData buttons[2] = {
         // Without Cancel, Escape and closing choose OK, as they do for a lone OK button.
         {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT |
@@ -31,9 +168,9 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
          IDOK, "OK"},
         {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, IDCANCEL, "Cancel"},
     };
-    Uint32 icon = (flags & 0xF0) == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
-                  : (flags & 0xF0) == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
-                                                     : SDL_MESSAGEBOX_INFORMATION;
+    Uint32 icon = iconFlags == MB_ICONERROR     ? SDL_MESSAGEBOX_ERROR
+                  : iconFlags == MB_ICONWARNING ? SDL_MESSAGEBOX_WARNING
+                                                : SDL_MESSAGEBOX_INFORMATION;
     PlatformWindow* parent = liveWindow(owner);
     SDL_MessageBoxData box = {};
     box.flags = icon | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
@@ -44,12 +181,14 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     box.buttons = buttons;
     int chosen = -1;
     if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+        keep(failure, sizeof failure, SDL_GetError());
         return 0;
     }
-    if (chosen == -1) { // closed without a button
-        return withCancel ? IDCANCEL : IDOK;
-    }
-    return chosen;
+    return chosen == -1 ? closed : chosen;
+}
+
+const char* messageBoxFailure() {
+    return failure;
 }
 
 void platformSetMessageBoxAnswer(int answer) {

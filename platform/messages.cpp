@@ -42,12 +42,18 @@ int characterFor(SDL_Keycode key, Uint16 mod) {
     }
     bool shift = (mod & KMOD_SHIFT) != 0;
     bool caps = (mod & KMOD_CAPS) != 0;
+    bool ctrl = (mod & KMOD_CTRL) != 0;
     switch (key) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-        return 13;
+        return ctrl ? 10 : 13; // Ctrl+Enter types a line feed, as on Windows
     case SDLK_ESCAPE:
         return 27;
+    case SDLK_LEFTBRACKET:
+        if (ctrl) {
+            return 27; // Ctrl+[ is the control code of '[': ESC
+        }
+        break;
     case SDLK_SPACE:
     case SDLK_KP_SPACE:
         return 32;
@@ -59,7 +65,7 @@ int characterFor(SDL_Keycode key, Uint16 mod) {
         break;
     }
     if (key >= SDLK_a && key <= SDLK_z) {
-        if ((mod & KMOD_CTRL) != 0) {
+        if (ctrl) {
             return int(key - SDLK_a + 1);
         }
         return shift != caps ? int(key - SDLK_a + 'A') : int(key);

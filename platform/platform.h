@@ -146,8 +146,11 @@ inline WORD HIWORD(LPARAM v) {
 int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand);
 
 // ---- Windows and messages ----
-// Modal box; returns IDOK for OK, IDCANCEL for Cancel or a closed box, 0 if it cannot appear.
+// Modal box; IDOK for OK, IDCANCEL for Cancel or a box closed otherwise; 0 when no box
+// appeared, or it went away without an answer.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags);
+// Why the last MessageBoxA that returned 0 showed no box, in a few words ("" after others).
+const char* messageBoxFailure();
 // The standard arrow cursor.
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 // Keeps the class; a non-zero atom, 0 on failure.

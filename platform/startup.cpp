@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <unistd.h>
 
 #include "platform/command_line.h"
 #include "platform/platform_internal.h"
@@ -18,41 +17,6 @@ namespace {
 PlatformInstance programInstance;
 char emptyCommandLine[1] = "";
 
-// Standard error is held back while SDL looks for a display, so that the probes' own
-// complaints do not bury the one line that matters; they are replayed when a display opens.
-struct HeldStderr {
-    int saved = -1;
-    std::FILE* held = nullptr;
-
-    void hold() {
-        std::fflush(stderr);
-        held = std::tmpfile();
-        saved = held ? dup(STDERR_FILENO) : -1;
-        if (saved >= 0) {
-            dup2(fileno(held), STDERR_FILENO);
-        }
-    }
-    void release(bool replay) {
-        if (saved < 0) {
-            return;
-        }
-        std::fflush(stderr);
-        dup2(saved, STDERR_FILENO);
-        close(saved);
-        saved = -1;
-        if (replay) {
-            std::rewind(held);
-            char buffer[4096];
-            size_t count;
-            while ((count = std::fread(buffer, 1, sizeof buffer, held)) > 0) {
-                std::fwrite(buffer, 1, count, stderr);
-            }
-        }
-        std::fclose(held);
-        held = nullptr;
-    }
-};
-
 // True when the video driver SDL chose draws to no screen and nobody asked for it.
 bool fellBackToNoScreen() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -63,24 +27,36 @@ bool fellBackToNoScreen() {
     return !requested || std::strstr(requested, driver) == nullptr;
 }
 
-// Why no real display opened, in SDL's words for each windowing system.
+// What the windowing system's variable named: `DISPLAY=:1`, or that it is not set (with the
+// name the Wayland library then tries).
+void describeVariable(char* out, size_t size, const char* name) {
+    const char* value = std::getenv(name);
+    if (value) {
+        std::snprintf(out, size, "%s=%s", name, value);
+    } else if (std::strcmp(name, "WAYLAND_DISPLAY") == 0) {
+        std::snprintf(out, size, "%s not set, so wayland-0 was tried", name);
+    } else {
+        std::snprintf(out, size, "%s not set", name);
+    }
+}
+
+// Why no real display opened, in SDL's words for each windowing system, with the display
+// each one tried.
 void noDisplayReason(char* out, size_t size) {
     out[0] = '\0';
-    const char* systems[] = {"x11", "wayland"};
-    for (const char* system : systems) {
+    const char* systems[][2] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
+    for (const auto& system : systems) {
         char one[256];
-        if (SDL_VideoInit(system) == 0) {
+        if (SDL_VideoInit(system[0]) == 0) {
             SDL_VideoQuit();
-            std::snprintf(one, sizeof one, "%s opened, but SDL chose another driver", system);
+            std::snprintf(one, sizeof one, "%s opened, but SDL chose another driver", system[0]);
         } else {
             std::snprintf(one, sizeof one, "%s", SDL_GetError());
         }
+        char tried[256];
+        describeVariable(tried, sizeof tried, system[1]);
         size_t used = std::strlen(out);
-        std::snprintf(out + used, size - used, "%s%s", used ? "; " : "", one);
-    }
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        size_t used = std::strlen(out);
-        std::snprintf(out + used, size - used, " (DISPLAY and WAYLAND_DISPLAY are not set)");
+        std::snprintf(out + used, size - used, "%s%s (%s)", used ? "; " : "", one, tried);
     }
 }
 
@@ -102,18 +78,20 @@ int main(int argc, char* argv[]) {
     // into events that nothing reads while the help box is up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
-    HeldStderr probe;
-    probe.hold();
+    // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,
+    // reach it as they are written.
     char reason[1024] = "";
     bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!opened) {
-        std::snprintf(reason, sizeof reason, "%s", SDL_GetError());
+        char x11[256], wayland[256];
+        describeVariable(x11, sizeof x11, "DISPLAY");
+        describeVariable(wayland, sizeof wayland, "WAYLAND_DISPLAY");
+        std::snprintf(reason, sizeof reason, "%s (%s; %s)", SDL_GetError(), x11, wayland);
     } else if (fellBackToNoScreen()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         noDisplayReason(reason, sizeof reason);
         opened = false;
     }
-    probe.release(opened);
     if (!opened) {
         std::fprintf(stderr, "emberlet: cannot open a display: %s\n", reason);
         SDL_Quit();

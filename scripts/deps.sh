@@ -5,15 +5,18 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
+# A Wayland session's help and error boxes are zenity's; its title bar is libdecor's plugin.
+run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # What the tests call: Xvfb and its fonts, xdotool, xwininfo and xprop (x11-utils), ImageMagick
 # (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
-# desktop-file-validate, appstreamcli, man, openbox, and clang with libFuzzer for the fuzzing run.
+# desktop-file-validate, appstreamcli, man, openbox, weston, and clang with libFuzzer for the
+# fuzzing run.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
-           appstream man-db openbox clang libclang-rt-14-dev)
+           appstream man-db openbox weston clang libclang-rt-14-dev)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 package_pkgs=(dpkg-dev file lintian)
 
-want=("${build_pkgs[@]}")
+want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 case "${1:-run}" in
 test) want+=("${test_pkgs[@]}") ;;
 lint) want+=("${lint_pkgs[@]}") ;;

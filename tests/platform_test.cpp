@@ -5,10 +5,12 @@
 #include <SDL.h>
 #include <SDL_opengl.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -315,6 +317,8 @@ TEST_F(PlatformTest, KeyPressesTranslateToOneCharacterEach) {
         {"shift 1", SDLK_1, SDL_SCANCODE_1, KMOD_LSHIFT, false, '!'},
         {"left arrow", SDLK_LEFT, SDL_SCANCODE_LEFT, 0, false, -1},
         {"Alt+Return", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LALT, false, -1},
+        {"Ctrl+Return: line feed", SDLK_RETURN, SDL_SCANCODE_RETURN, KMOD_LCTRL, false, 10},
+        {"Ctrl+[: ESC", SDLK_LEFTBRACKET, SDL_SCANCODE_LEFTBRACKET, KMOD_RCTRL, false, 27},
     };
     for (const Case& c : cases) {
         seenCount = 0;
@@ -432,20 +436,64 @@ TEST_F(PlatformTest, TitlesAreReplaced) {
                  "Test - 60 fps");
 }
 
-TEST_F(PlatformTest, MessageBoxAnswersAsSetAndGivesZeroWhenNoBoxCanAppear) {
+TEST_F(PlatformTest, MessageBoxAnswersAsSet) {
     platformSetMessageBoxAnswer(IDCANCEL);
     EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_OKCANCEL | MB_ICONWARNING), IDCANCEL);
     EXPECT_STREQ(platformLastMessageBoxText(), "text");
     EXPECT_STREQ(platformLastMessageBoxCaption(), "caption");
+}
 
-    platformSetMessageBoxAnswer(0);
-    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+// Away from X11 the box is zenity's. Only a zenity that showed its dialog gives an answer; one
+// that could not, could not run, or was killed gives 0 and says why.
+TEST_F(PlatformTest, ZenityBoxAnswersOnlyWhenItWasShown) {
+    struct Case {
+        const char* what;
+        const char* zenity; // script put first on PATH as `zenity`; null: the installed one
+        UINT flags;
+        int expected;
+        const char* failure; // part of messageBoxFailure() when 0 is expected
+    } cases[] = {
+        {"the installed zenity with no display", nullptr, MB_ICONERROR, 0,
+         "zenity showed no box (exit status 1)"},
+        {"no zenity on PATH", "", MB_OKCANCEL, 0, "cannot run zenity: No such file"},
+        {"zenity killed", "kill -9 $$", MB_OKCANCEL, 0, "zenity was ended by signal 9"},
+        {"Cancel pressed", "echo Cancel; exit $ZENITY_EXTRA", MB_OKCANCEL, IDCANCEL, ""},
+        {"closed, OK and Cancel", "exit $ZENITY_ESC", MB_OKCANCEL, IDCANCEL, ""},
+        {"closed, OK alone", "exit $ZENITY_ESC", MB_ICONERROR, IDOK, ""},
+    };
+    std::string saved[3];
+    const char* names[3] = {"DISPLAY", "WAYLAND_DISPLAY", "PATH"};
+    for (int i = 0; i < 3; ++i) {
+        saved[i] = std::getenv(names[i]) ? std::getenv(names[i]) : "";
+    }
     unsetenv("DISPLAY");
     unsetenv("WAYLAND_DISPLAY");
-    EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", MB_ICONERROR), 0)
-        << "no display to show a box on";
-    if (!display.empty()) {
-        setenv("DISPLAY", display.c_str(), 1);
+    char folder[] = "/tmp/emberlet-zenity-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    std::string script = std::string(folder) + "/zenity";
+    for (const Case& c : cases) {
+        std::remove(script.c_str());
+        if (c.zenity && c.zenity[0]) {
+            std::FILE* file = std::fopen(script.c_str(), "w");
+            ASSERT_NE(file, nullptr);
+            std::fprintf(file, "#!/bin/sh\n%s\n", c.zenity);
+            std::fclose(file);
+            chmod(script.c_str(), 0755);
+        }
+        setenv("PATH", c.zenity ? folder : saved[2].c_str(), 1);
+        EXPECT_EQ(MessageBoxA(nullptr, "text", "caption", c.flags), c.expected) << c.what;
+        EXPECT_NE(std::strstr(messageBoxFailure(), c.failure), nullptr)
+            << c.what << ": the reason given was \"" << messageBoxFailure() << "\"";
+        if (c.expected != 0) {
+            EXPECT_STREQ(messageBoxFailure(), "") << c.what << ": an answer is no failure";
+        }
+    }
+    std::remove(script.c_str());
+    rmdir(folder);
+    for (int i = 0; i < 3; ++i) {
+        if (!saved[i].empty()) {
+            setenv(names[i], saved[i].c_str(), 1);
+        }
     }
 }
 

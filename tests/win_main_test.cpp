@@ -1,5 +1,6 @@
 // WinMain through the real platform layer headless: the help box, the three start-up
 // failures, and the message loop's order of messages and frames, driven by SDL events.
+#include <cstdlib>
 #include <string>
 
 #include "scene/scene_state.h"
@@ -88,8 +89,9 @@ TEST_F(WinMainTest, CancelEndsWithZeroBeforeAnyWindowClass) {
     EXPECT_NE(RegisterClassA(&probe), 0) << "the class was never registered";
 }
 
-// Each start-up failure shows its box with the caption "Fatal Blow" and ends with status 0.
-TEST_F(WinMainTest, StartUpFailuresAreReportedAndEndWithZero) {
+// Each start-up failure shows its box with the caption "Fatal Blow", says the same on standard
+// error and ends with status 1.
+TEST_F(WinMainTest, StartUpFailuresAreReportedAndEndWithOne) {
     struct Case {
         const char* what;
         void (*arrange)();
@@ -110,12 +112,48 @@ TEST_F(WinMainTest, StartUpFailuresAreReportedAndEndWithZero) {
         resetShellState();
         platformSetMessageBoxAnswer(IDOK);
         c.arrange();
-        EXPECT_EQ(run(), 0) << c.what;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(run(), 1) << c.what;
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "emberlet: " + std::string(c.text) + "\n")
+            << c.what;
         EXPECT_STREQ(platformLastMessageBoxText(), c.text) << c.what;
         EXPECT_STREQ(platformLastMessageBoxCaption(), FatalCaption) << c.what;
         EXPECT_EQ(mainWindow, nullptr) << c.what << ": no window kept";
         EXPECT_FALSE(running) << c.what;
     }
+}
+
+// With no display for the help box (and so none for a zenity), the program says so, gives the
+// help text on standard error and starts the fire as after OK.
+TEST_F(WinMainTest, HelpBoxThatCannotAppearIsPrintedAndTheFireStarts) {
+    std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    platformObserveDispatch([](const MSG* message) {
+        if (message->message == WM_PAINT && frameCount == 2) {
+            SDL_Event close = windowEvent(mainWindow, SDL_WINDOWEVENT_CLOSE);
+            SDL_PushEvent(&close);
+        }
+    });
+    ::testing::internal::CaptureStderr();
+    int status = run();
+    std::string err = ::testing::internal::GetCapturedStderr();
+    platformObserveDispatch(nullptr);
+    if (!display.empty()) {
+        setenv("DISPLAY", display.c_str(), 1);
+    }
+
+    EXPECT_EQ(status, 0) << "the fire ran and was closed";
+    EXPECT_GE(frameCount, 2) << "the fire started";
+    const std::string line = "emberlet: cannot show the help box: ";
+    size_t at = err.find(line);
+    ASSERT_NE(at, std::string::npos) << "standard error was:\n" << err;
+    size_t end = err.find('\n', at);
+    EXPECT_GT(end, at + line.size()) << "a reason follows: " << err;
+    EXPECT_EQ(err.compare(end + 1, std::string::npos, helpText), 0)
+        << "the help text follows the line; standard error was:\n"
+        << err;
 }
 
 TEST_F(WinMainTest, LoopDrawsWhenIdleTakesKeysAndEndsOnClose) {

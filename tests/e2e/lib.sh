@@ -1,5 +1,6 @@
-# Shared steps of the end-to-end tests: a private Xvfb, the program started as a user starts
-# it, windows found by title, keys typed with xdotool, screenshots and the exit status.
+# Shared steps of the end-to-end tests: a private Xvfb (and a weston on it for the Wayland
+# tests), the program started as a user starts it, windows found by title, keys typed with
+# xdotool, screenshots and the exit status.
 # Usage: source lib.sh PROGRAM ARTIFACT_DIR
 
 set -euo pipefail
@@ -11,6 +12,7 @@ ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
 mkdir -p "$ARTIFACTS"
 PROGRAM_PID=
 WM_PID=
+FILTER_PID=
 PROGRAM_ERR=$(mktemp)
 
 fail() {
@@ -26,16 +28,31 @@ cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
         kill -9 "$PROGRAM_PID" 2>/dev/null || true
     fi
+    if [ -n "$FILTER_PID" ]; then
+        kill "$FILTER_PID" 2>/dev/null || true
+    fi
     if [ -n "$WM_PID" ]; then
         kill "$WM_PID" 2>/dev/null || true
     fi
+    if [ -n "$WESTON_RUNTIME" ] && [ -f "$WESTON_RUNTIME/weston.log" ]; then
+        cp "$WESTON_RUNTIME/weston.log" "$ARTIFACTS/weston.log" || true
+    fi
+    stop_weston
     stop_xvfb
-    rm -f "$PROGRAM_ERR"
+    rm -f "$PROGRAM_ERR" "$PROGRAM_ERR.fifo"
 }
 trap cleanup EXIT
 
+# Starts the Xvfb, with the given Xvfb options.
 start_xvfb() {
-    launch_xvfb || fail "Xvfb did not start"
+    launch_xvfb "$@" || fail "Xvfb did not start"
+}
+
+# Starts weston on the Xvfb (see launch_weston); from then on start_program runs the program
+# as its client, with no X display.
+start_weston() {
+    command -v weston >/dev/null || fail "weston is not installed (scripts/deps.sh test installs it)"
+    launch_weston || fail "weston did not start (its log: $ARTIFACTS/weston.log)"
 }
 
 # Starts Openbox on the display and waits until it manages the screen.
@@ -50,14 +67,49 @@ start_window_manager() {
     xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
 }
 
-# Starts the program with the given arguments.
+# Starts the program: leading VAR=VALUE settings are added to its environment, the rest are
+# its arguments. Under weston it runs with WAYLAND_DEBUG=1, and of the protocol trace only what
+# the tests read stays with its standard error in PROGRAM_ERR: titles, application ids and
+# keyboard focus. A sanitizer build's leak check there also leaves SDL's Wayland driver's own to
+# it (lsan_wayland.supp).
 start_program() {
-    "$PROGRAM" "$@" 2>"$PROGRAM_ERR" &
+    local settings=()
+    while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
+        settings+=("$1")
+        shift
+    done
+    if [ -n "$WESTON_PID" ]; then
+        rm -f "$PROGRAM_ERR.fifo"
+        mkfifo "$PROGRAM_ERR.fifo"
+        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter/p;d};p' \
+            <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
+        FILTER_PID=$!
+        in_weston WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
+            "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR.fifo" &
+    else
+        env "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR" &
+    fi
     PROGRAM_PID=$!
 }
 
-# Starts the program with arguments $2..., answers OK on its help box and waits for the effect
-# window; stores the window's id in the variable named $1.
+# How many lines of the program's standard error match the extended regex $1.
+err_count() {
+    grep -cE -- "$1" "$PROGRAM_ERR" || true
+}
+
+# Waits up to $3 seconds until $2 lines of the program's standard error match $1; false if not.
+wait_err() {
+    local tries=$(($3 * 50))
+    for _ in $(seq "$tries"); do
+        [ "$(err_count "$1")" -ge "$2" ] && return 0
+        sleep 0.02
+    done
+    return 1
+}
+
+# Starts the program with settings and arguments $2... (as start_program takes them), answers
+# OK on its help box and waits for the effect window; stores the window's id in the variable
+# named $1.
 open_effect_window() {
     local box id
     start_program "${@:2}"
@@ -143,6 +195,10 @@ wait_exit() {
     EXIT_STATUS=0
     wait "$PROGRAM_PID" || EXIT_STATUS=$?
     PROGRAM_PID=
+    if [ -n "$FILTER_PID" ]; then
+        wait "$FILTER_PID" || true # the rest of its standard error
+        FILTER_PID=
+    fi
 }
 
 screenshot() {

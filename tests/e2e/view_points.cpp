@@ -8,26 +8,27 @@
 
 namespace {
 
-int Width = 640;
-int Height = 480;
+int pictureWidth = 640;
+int pictureHeight = 480;
 
 void print(const char* name, const Vector& world) {
     // At the start the camera has not turned: view space is world space.
     ScreenVertex s = projectPoint(world);
-    // The view volume keeps the window's proportions and always holds -4/3..4/3 by -1..1.
-    double ratio = double(float(double(Width) / double(Height)));
+    // The view volume keeps the window's proportions and always holds -4/3..4/3 by -1..1; the
+    // renderer's aspect ratio is a float (640x480 gives a hair above 4:3).
+    double ratio = double(float(double(pictureWidth) / double(pictureHeight)));
     double halfWidth = ratio > 4.0 / 3.0 ? ratio : 4.0 / 3.0;
     double halfHeight = ratio > 4.0 / 3.0 ? 1.0 : (4.0 / 3.0) / ratio;
-    double px = (double(s.x) + halfWidth) / (2.0 * halfWidth) * Width;
-    double py = (halfHeight - double(s.y)) / (2.0 * halfHeight) * Height;
+    double px = (double(s.x) + halfWidth) / (2.0 * halfWidth) * pictureWidth;
+    double py = (halfHeight - double(s.y)) / (2.0 * halfHeight) * pictureHeight;
     std::printf("%s %d %d\n", name, int(px), int(py));
 }
 
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (argc > 1 &&
-        (std::sscanf(argv[1], "%dx%d", &Width, &Height) != 2 || Width <= 0 || Height <= 0)) {
+    if (argc > 1 && (std::sscanf(argv[1], "%dx%d", &pictureWidth, &pictureHeight) != 2 ||
+                     pictureWidth <= 0 || pictureHeight <= 0)) {
         std::fprintf(stderr, "usage: view_points [WIDTHxHEIGHT]\n");
         return 2;
     }

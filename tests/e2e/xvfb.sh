@@ -1,8 +1,14 @@
-# A private Xvfb, the keyboard focus on it and waiting for what appears there, shared by the
-# end-to-end tests (lib.sh) and the scripts that measure the whole program (bench/xvfb.sh).
-# Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; ...; stop_xvfb
+# A private Xvfb (and a weston on it), the keyboard focus and waiting for what appears there,
+# shared by the end-to-end tests (lib.sh) and the scripts that measure the whole program
+# (bench/xvfb.sh).
+# Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; [launch_weston]; ...; [stop_weston];
+#        stop_xvfb
 
 XVFB_PID=
+WESTON_PID=
+WESTON_RUNTIME=
+WESTON_SOCKET=emberlet-test
+WESTON_WINDOW=
 
 # Starts Xvfb on a free display with the given extra options and points DISPLAY at it; its
 # screen is $XVFB_SCREEN (default 1280x1024x24). False when it does not start within five seconds.
@@ -28,6 +34,62 @@ stop_xvfb() {
     if [ -n "$XVFB_PID" ]; then
         kill "$XVFB_PID" 2>/dev/null || true
         wait "$XVFB_PID" 2>/dev/null || true
+    fi
+}
+
+# Starts weston 10 as a 1024x768 window on the Xvfb of DISPLAY. Its X11 backend gives it a seat
+# with a keyboard and a pointer, fed from that Xvfb (SDL 2.26 crashes on a compositor without
+# a seat, such as weston's headless backend). It gets a private 0700 XDG_RUNTIME_DIR and its
+# own socket there; `in_weston COMMAND...` runs a client of it. WESTON_WINDOW is its window on
+# the Xvfb: keys typed there and screenshots taken of it are the desktop's. Returns once the
+# desktop shell has drawn; false when weston does not get that far in ten seconds or so.
+launch_weston() {
+    local id="" try
+    WESTON_RUNTIME=$(mktemp -d)
+    chmod 0700 "$WESTON_RUNTIME"
+    XDG_RUNTIME_DIR=$WESTON_RUNTIME weston --backend=x11-backend.so --socket="$WESTON_SOCKET" \
+        --width=1024 --height=768 --use-pixman --idle-time=0 --no-config \
+        --log="$WESTON_RUNTIME/weston.log" >/dev/null 2>&1 &
+    WESTON_PID=$!
+    for try in $(seq 200); do
+        kill -0 "$WESTON_PID" 2>/dev/null || break
+        [ -n "$id" ] || id=$(xwininfo -root -tree 2>/dev/null |
+            awk '/"Weston Compositor - screen0"/ { print $1; exit }')
+        # The shell's background is drawn once the middle of the output is no longer black.
+        if [ -n "$id" ] && [ -S "$WESTON_RUNTIME/$WESTON_SOCKET" ] &&
+            [ "$(import -window "$id" -crop 1x1+512+400 -depth 8 txt:- 2>/dev/null |
+                sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p')" != 000000 ]; then
+            WESTON_WINDOW=$id
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+# Runs a command as a client of the weston started above: its socket and runtime folder, and
+# no X display.
+in_weston() {
+    env -u DISPLAY XDG_RUNTIME_DIR="$WESTON_RUNTIME" WAYLAND_DISPLAY="$WESTON_SOCKET" "$@"
+}
+
+# Clicks the left button at ($1, $2) of weston's output. Weston follows the Xvfb's pointer
+# only from the moment it enters its window, so the pointer goes out (to the bottom right
+# corner of the Xvfb's screen) and back in first.
+click_in_weston() {
+    xdotool mousemove 1279 1023
+    xdotool mousemove "$1" "$2" click 1
+}
+
+stop_weston() {
+    if [ -n "$WESTON_PID" ]; then
+        kill "$WESTON_PID" 2>/dev/null || true
+        wait "$WESTON_PID" 2>/dev/null || true
+        WESTON_PID=
+    fi
+    if [ -n "$WESTON_RUNTIME" ]; then
+        rm -rf "$WESTON_RUNTIME"
+        WESTON_RUNTIME=
     fi
 }
 
