@@ -1,5 +1,6 @@
 // Program entry: the help box, the window class and window, the frame clock start, the
-// renderer's set-up and the message loop that draws a frame whenever no message waits.
+// renderer's set-up and the message loop that draws a frame whenever no message waits, and
+// sleeps while the window cannot be seen.
 #include "app/win_main.h"
 
 #include "app/window_proc.h"
@@ -18,6 +19,15 @@ namespace {
 
 const char programName[] = "Emberlet";
 const char fatalCaption[] = "Fatal Blow";
+
+// True while no frame could be seen: the window is minimised or hidden, or its client area is
+// empty. Invalidating it would bring no paint, so the loop would only spin.
+bool fireOutOfSight(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    return IsIconic(window) || !IsWindowVisible(window) || client.right <= client.left ||
+           client.bottom <= client.top;
+}
 
 } // namespace
 
@@ -80,6 +90,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
+        } else if (fireOutOfSight(mainWindow)) {
+            WaitMessage(); // no frames, no processor time, until the window system has news
         } else {
             InvalidateRect(mainWindow, nullptr, 0);
         }
