@@ -20,8 +20,14 @@ LogMesh logMeshes[LogCount];
 
 namespace {
 
-ScreenVertex projectRimPoint(const Vector& center, const Vector& side, const Vector& top, int k) {
-    return projectPoint((center + side * rimTable[k].cos) + top * rimTable[k].sin);
+// The rim's offsets from the centre of a cross-section: the same for the cap and every ring.
+struct RimOffsets {
+    Vector side[RimPointCount]; // side * cos of each rim point, rounded as the product is
+    Vector top[RimPointCount];  // top * sin
+};
+
+ScreenVertex projectRimPoint(const Vector& center, const RimOffsets& rim, int k) {
+    return projectPoint((center + rim.side[k]) + rim.top[k]);
 }
 
 void buildLogMesh(const WoodLog& log, const Matrix& viewMatrix, const Vector& viewOffset,
@@ -48,16 +54,22 @@ void buildLogMesh(const WoodLog& log, const Matrix& viewMatrix, const Vector& vi
     Vector& quarterAxis = viewAxis;
     quarterAxis *= 0.25f;
 
+    RimOffsets rim;
+    for (int k = 0; k < RimPointCount; ++k) {
+        rim.side[k] = side * rimTable[k].cos;
+        rim.top[k] = top * rimTable[k].sin;
+    }
+
     mesh.capCenter = projectPoint(nearEnd);
     for (int k = 0; k < RimPointCount; ++k) {
-        mesh.capRim[k] = projectRimPoint(nearEnd, side, top, k);
+        mesh.capRim[k] = projectRimPoint(nearEnd, rim, k);
     }
     for (int r = 0; r < RingCount; ++r) {
         if (r > 0) {
             nearEnd += quarterAxis;
         }
         for (int k = 0; k < RimPointCount; ++k) {
-            mesh.rings[r][k] = projectRimPoint(nearEnd, side, top, k);
+            mesh.rings[r][k] = projectRimPoint(nearEnd, rim, k);
         }
     }
 }
