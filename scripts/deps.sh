@@ -5,8 +5,9 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
             libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
+# libxdamage-dev: the start-up measurement's probe sees windows being drawn through DAMAGE.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick desktop-file-utils man-db openbox
-           clang libclang-rt-14-dev)
+           clang libclang-rt-14-dev libxdamage-dev)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 
 want=("${build_pkgs[@]}")
