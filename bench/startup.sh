@@ -83,4 +83,13 @@ echo "bare_sdl_init_to_window_and_context_ms $(fastest bare 3)"
 echo "bare_sdl_init_to_window_mapped_ms $(fastest bare 4)"
 echo "bare_sdl_init_to_first_swap_ms $(fastest bare 5)"
 echo "bare_start_to_message_box_ms $(fastest bare_box 2)"
+# The middle of the rounds' own ratios: each round's program beside the bare program that ran
+# right after it, which the load of that moment falls on alike.
+middle_ratio() { # middle_ratio PROGRAM_COLUMN BARE_COLUMN
+    awk -v p="$1" -v b="$2" '$1 == "program" { v = $p } $1 == "bare" { print v / $b }' "$work/rounds" |
+        sort -n | awk '{ r[NR] = $1 } END { printf "%.2f\n", NR % 2 ? r[(NR + 1) / 2] : (r[NR / 2] + r[NR / 2 + 1]) / 2 }'
+}
+echo "middle_round_ratio_ok_to_first_frame $(middle_ratio 4 5)"
+echo "middle_round_ratio_ok_to_window_mapped $(middle_ratio 3 4)"
+echo "middle_round_ratio_start_to_help_box $(middle_ratio 2 2)"
 sed 's/^/round /' "$work/rounds"

@@ -61,7 +61,7 @@ echo "running the whole program under Xvfb ..." >&2
 bash bench/program_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" >"$out/fps.txt"
 echo "running the start-up beside a bare SDL2 program under Xvfb ..." >&2
 bash bench/startup.sh "$build/app/emberlet" "$build/bench/bare_window" \
-    "$build/bench/startup_probe" 7 >"$out/startup.txt"
+    "$build/bench/startup_probe" 11 >"$out/startup.txt"
 echo "running the memory measurement (${MEMORY_SECONDS:-60} s) ..." >&2
 bash bench/memory.sh "$build/app/emberlet" "$build/bench/clear_swap_program" \
     "${MEMORY_SECONDS:-60}" >"$out/memory.txt"
@@ -126,6 +126,7 @@ echo "  program: start to help box on screen $(startup program_start_to_help_box
 echo "  bare:    start to SDL_Init returned $(startup bare_start_to_sdl_init_ms), start to its own message box on screen $(startup bare_start_to_message_box_ms); SDL_Init to window and context $(startup bare_sdl_init_to_window_and_context_ms), to window mapped $(startup bare_sdl_init_to_window_mapped_ms), to first swap $(startup bare_sdl_init_to_first_swap_ms)"
 echo "  ratio OK to first frame / bare SDL_Init to first swap: $(calc "%.2f" "$(startup program_ok_to_first_frame_ms) / $(startup bare_sdl_init_to_first_swap_ms)") (goal at most 1.2); OK to window mapped / bare SDL_Init to window mapped: $(calc "%.2f" "$(startup program_ok_to_window_mapped_ms) / $(startup bare_sdl_init_to_window_mapped_ms)")"
 echo "  ratio start to help box / bare start to SDL_Init: $(calc "%.2f" "$(startup program_start_to_help_box_ms) / $(startup bare_start_to_sdl_init_ms)") (goal at most 1.2); / bare start to its own message box: $(calc "%.2f" "$(startup program_start_to_help_box_ms) / $(startup bare_start_to_message_box_ms)")"
+echo "  middle of the rounds' own ratios: OK to first frame $(startup middle_round_ratio_ok_to_first_frame), OK to window mapped $(startup middle_round_ratio_ok_to_window_mapped), start to help box $(startup middle_round_ratio_start_to_help_box)"
 echo
 
 kib() { calc "%.1f" "$(figure memory "$1") / 1024"; }
