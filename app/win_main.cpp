@@ -1,5 +1,6 @@
 // Program entry: the help box, the window class and window, the frame clock start, the
-// renderer's set-up and the message loop that draws a frame whenever no message waits.
+// renderer's set-up and the message loop that draws a frame whenever no message waits, and
+// sleeps while the window cannot be seen.
 #include "app/win_main.h"
 
 #include <cstdio>
@@ -27,6 +28,15 @@ int fail(HWND owner, const char* text) {
     std::fprintf(stderr, "emberlet: %s\n", text);
     MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
     return 1;
+}
+
+// True while no frame could be seen: the window is minimised or hidden, or its client area is
+// empty. Invalidating it would bring no paint, so the loop would only spin.
+bool fireOutOfSight(HWND window) {
+    RECT client = {};
+    GetClientRect(window, &client);
+    return IsIconic(window) || !IsWindowVisible(window) || client.right <= client.left ||
+           client.bottom <= client.top;
 }
 
 } // namespace
@@ -92,6 +102,8 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
         if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageA(&message);
+        } else if (fireOutOfSight(mainWindow)) {
+            WaitMessage(); // no frames, no processor time, until the window system has news
         } else {
             InvalidateRect(mainWindow, nullptr, 0);
         }

@@ -1,14 +1,17 @@
 // The scene step at its three working points (steady fire, turning camera, full store) beside
-// the floor of the same work: the per-flame arithmetic that no implementation can avoid.
+// the floor of the same work (the per-flame arithmetic that no implementation can avoid), and
+// beside a plain single-file implementation of the same step at 60 frames a second.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <cstring>
 
 #include "bench/fire_states.h"
+#include "bench/plain_scene_step.h"
 #include "bench/statistics.h"
 #include "geometry/matrix.h"
 #include "scene/particles.h"
+#include "scene/random.h"
 #include "scene/scene_state.h"
 
 namespace {
@@ -57,6 +60,61 @@ void BM_UpdateScene_FullStore(benchmark::State& state) {
     setFlameCounters(state, double(flames) / double(state.iterations()));
 }
 BENCHMARK(BM_UpdateScene_FullStore)->ComputeStatistics("min", fastest);
+
+// ---- beside the plain step ----
+
+// A steady fire at 60 frames a second with the camera turning: four seconds to settle, then
+// the measured run of 20,000 steps, the fastest of seven runs interleaved with the plain
+// step's. Both start from the same state and compute the same values.
+constexpr float PlainStepSeconds = 1.0f / 60.0f;
+constexpr int PlainRunSteps = 20000;
+constexpr int PlainRunRepetitions = 7;
+
+template <typename Step> float settle(Step step) {
+    float time = 0.0f;
+    while (time < 4.0f) {
+        time = float(double(time) + double(PlainStepSeconds));
+        step(time);
+    }
+    return time;
+}
+
+void BM_UpdateScene_Turning60(benchmark::State& state) {
+    randomState = 1;
+    resetScene();
+    float time = settle([](float t) { updateScene(t, PlainStepSeconds); });
+    rotating = 1;
+    long flames = 0;
+    for (auto _ : state) {
+        time = float(double(time) + double(PlainStepSeconds));
+        updateScene(time, PlainStepSeconds);
+        flames += particleCount;
+    }
+    rotating = 0;
+    setFlameCounters(state, double(flames) / double(state.iterations()));
+}
+BENCHMARK(BM_UpdateScene_Turning60)
+    ->Iterations(PlainRunSteps)
+    ->Repetitions(PlainRunRepetitions)
+    ->ComputeStatistics("min", fastest);
+
+void BM_PlainStep_Turning60(benchmark::State& state) {
+    plain::reset();
+    float time = settle([](float t) { plain::update(t, PlainStepSeconds); });
+    plain::rotating = 1;
+    long flames = 0;
+    for (auto _ : state) {
+        time = float(double(time) + double(PlainStepSeconds));
+        plain::update(time, PlainStepSeconds);
+        flames += plain::flameCount;
+    }
+    plain::rotating = 0;
+    setFlameCounters(state, double(flames) / double(state.iterations()));
+}
+BENCHMARK(BM_PlainStep_Turning60)
+    ->Iterations(PlainRunSteps)
+    ->Repetitions(PlainRunRepetitions)
+    ->ComputeStatistics("min", fastest);
 
 // ---- the floor ----
 

@@ -7,6 +7,7 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <poll.h>
 
 namespace {
 
@@ -49,6 +50,27 @@ bool readExtents(Display* display, Window window, Atom extents, long out[4]) {
     return found;
 }
 
+// The longest wait for the window manager's answer.
+constexpr Uint64 AnswerWaitMs = 200;
+
+// Which property change to look for among the queued events.
+struct PropertyWatch {
+    Window window;
+    Atom property;
+    bool seen;
+};
+
+// A predicate for XCheckIfEvent that takes no event: it only notes whether the change is
+// queued, and leaves every event where it is for SDL.
+Bool notesPropertyChange(Display*, XEvent* event, XPointer arg) {
+    PropertyWatch* watch = reinterpret_cast<PropertyWatch*>(arg);
+    if (event->type == PropertyNotify && event->xproperty.window == watch->window &&
+        event->xproperty.atom == watch->property) {
+        watch->seen = true;
+    }
+    return False;
+}
+
 } // namespace
 
 bool frameExtents(SDL_Window* window, FrameExtents& out) {
@@ -72,17 +94,32 @@ bool frameExtents(SDL_Window* window, FrameExtents& out) {
     request.xclient.format = 32;
     XSendEvent(display, attributes.root, False, SubstructureNotifyMask | SubstructureRedirectMask,
                &request);
-    // The window manager answers by setting the property; give it a moment.
+    // The window manager answers by setting the property, which SDL's windows hear of as a
+    // PropertyNotify: sleep on the display connection until it comes, not in fixed delays.
+    const Uint64 deadline = SDL_GetTicks64() + AnswerWaitMs;
     long values[4] = {0, 0, 0, 0};
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        XSync(display, False);
+    for (;;) {
         if (readExtents(display, xwindow, extents, values)) {
             out = FrameExtents{int(values[0]), int(values[1]), int(values[2]), int(values[3])};
             return true;
         }
-        SDL_Delay(4);
+        PropertyWatch watch = {xwindow, extents, false};
+        XEvent unused;
+        for (;;) {
+            XCheckIfEvent(display, &unused, notesPropertyChange,
+                          reinterpret_cast<XPointer>(&watch));
+            if (watch.seen) {
+                break;
+            }
+            const Uint64 now = SDL_GetTicks64();
+            if (now >= deadline) {
+                return false;
+            }
+            pollfd connection = {ConnectionNumber(display), POLLIN, 0};
+            poll(&connection, 1, int(deadline - now));
+            XEventsQueued(display, QueuedAfterReading);
+        }
     }
-    return false;
 }
 
 #else

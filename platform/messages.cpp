@@ -143,6 +143,14 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
             reportSize(window);
         }
         break;
+    case SDL_WINDOWEVENT_HIDDEN:
+        window->hiddenBySystem = true;
+        window->needsPaint = false;
+        break;
+    case SDL_WINDOWEVENT_SHOWN:
+        window->hiddenBySystem = false;
+        window->needsPaint = !window->minimized;
+        break;
     case SDL_WINDOWEVENT_EXPOSED:
         if (!window->minimized) {
             window->needsPaint = true;
@@ -184,7 +192,8 @@ void pumpEvents() {
 
 PlatformWindow* windowNeedingPaint() {
     for (PlatformWindow& window : windowTable) {
-        if (window.used && window.visible && window.needsPaint && !window.minimized) {
+        if (window.used && window.visible && window.needsPaint && !window.minimized &&
+            !window.hiddenBySystem) {
             return &window;
         }
     }
@@ -233,6 +242,19 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
         return 1;
     }
     return 0;
+}
+
+BOOL WaitMessage() {
+    if (queueCount > 0 || quitPosted || windowNeedingPaint()) {
+        return 1;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        return 0; // no window system: nothing could ever arrive
+    }
+    // Blocks on the display connection (or polls SDL's queue once a millisecond where the
+    // driver cannot block); with no event to fill in, the event stays queued for the peek.
+    SDL_WaitEvent(nullptr);
+    return 1;
 }
 
 BOOL TranslateMessage(const MSG* message) {

@@ -166,6 +166,14 @@ BOOL UpdateWindow(HWND window);
 // Never waits. Non-zero when a message was copied (and, with PM_REMOVE, taken); yields
 // WM_PAINT when nothing else waits and the window needs paint.
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Sleeps until a message or a new event from the window system waits; at once if one does.
+BOOL WaitMessage();
+// Non-zero while the window is minimised.
+BOOL IsIconic(HWND window);
+// Non-zero while the window is shown: after ShowWindow, unless the system has since hidden it.
+BOOL IsWindowVisible(HWND window);
+// The client area from (0, 0) to its width and height in pixels; empty while minimised.
+BOOL GetClientRect(HWND window, RECT* rect);
 // A key press queues a WM_CHAR with its character code.
 BOOL TranslateMessage(const MSG* message);
 // Calls the window's procedure; nothing for a message without a window.

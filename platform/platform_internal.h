@@ -25,6 +25,7 @@ struct PlatformWindow {
     bool visible;
     bool needsPaint;
     bool minimized;
+    bool hiddenBySystem; // unmapped by the window system since it was shown
     bool sizeReported;   // a WM_SIZE has been sent
     WPARAM reportedKind; // its kind and size, to skip repeats of the same report
     int reportedWidth, reportedHeight;

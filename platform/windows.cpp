@@ -35,7 +35,7 @@ void copyTitle(PlatformWindow* window, const char* text) {
 }
 
 bool clientAreaEmpty(const PlatformWindow* window) {
-    return window->minimized ||
+    return window->minimized || window->hiddenBySystem ||
            (window->sizeReported && (window->reportedWidth == 0 || window->reportedHeight == 0));
 }
 
@@ -276,6 +276,32 @@ BOOL ValidateRect(HWND window, const RECT*) {
         return 0;
     }
     w->needsPaint = false;
+    return 1;
+}
+
+BOOL IsIconic(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    return w && w->minimized ? 1 : 0;
+}
+
+BOOL IsWindowVisible(HWND window) {
+    PlatformWindow* w = liveWindow(window);
+    return w && w->visible && !w->hiddenBySystem ? 1 : 0;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+    PlatformWindow* w = liveWindow(window);
+    if (!w || !rect) {
+        return 0;
+    }
+    int width = 0, height = 0;
+    if (w->sizeReported) {
+        width = w->reportedWidth;
+        height = w->reportedHeight;
+    } else if (!w->minimized && w->sdlWindow) {
+        SDL_GL_GetDrawableSize(w->sdlWindow, &width, &height);
+    }
+    *rect = RECT{0, 0, width, height};
     return 1;
 }
 

@@ -29,10 +29,13 @@ void viewTransform(const Matrix& viewMatrix, const Vector& viewOffset, const Vec
 }
 
 void projectParticles(const Matrix& viewMatrix, const Vector& viewOffset) {
+    // Local copies: the stores into the flames could otherwise alias the view's rows.
+    const Matrix view = viewMatrix;
+    const Vector offset = viewOffset;
     for (int i = 0; i < particleCount; ++i) {
         Particle& p = particles[i];
         Vector q(0.0f, 0.0f, 0.0f);
-        viewTransform(viewMatrix, viewOffset, p.position, q);
+        viewTransform(view, offset, p.position, q);
         const double f = focalLength;
         p.screenX = float(f * q.x / q.y);
         p.screenY = float(f * q.z / q.y);

@@ -20,8 +20,14 @@ LogMesh logMeshes[LogCount];
 
 namespace {
 
-ScreenVertex projectRimPoint(const Vector& center, const Vector& side, const Vector& top, int k) {
-    return projectPoint((center + side * rimTable[k].cos) + top * rimTable[k].sin);
+// The rim's offsets from the centre of a cross-section: the same for the cap and every ring.
+struct RimOffsets {
+    Vector side[RimPointCount - 1]; // side * cos of each distinct rim point, rounded as the
+    Vector top[RimPointCount - 1];  // product is; top * sin
+};
+
+ScreenVertex projectRimPoint(const Vector& center, const RimOffsets& rim, int k) {
+    return projectPoint((center + rim.side[k]) + rim.top[k]);
 }
 
 void buildLogMesh(const WoodLog& log, const Matrix& viewMatrix, const Vector& viewOffset,
@@ -48,17 +54,28 @@ void buildLogMesh(const WoodLog& log, const Matrix& viewMatrix, const Vector& vi
     Vector& quarterAxis = viewAxis;
     quarterAxis *= 0.25f;
 
-    mesh.capCenter = projectPoint(nearEnd);
-    for (int k = 0; k < RimPointCount; ++k) {
-        mesh.capRim[k] = projectRimPoint(nearEnd, side, top, k);
+    // The table's last point repeats its first, so the last projected point is a copy of the
+    // first: the same computation from the same values.
+    constexpr int Distinct = RimPointCount - 1;
+    RimOffsets rim;
+    for (int k = 0; k < Distinct; ++k) {
+        rim.side[k] = side * rimTable[k].cos;
+        rim.top[k] = top * rimTable[k].sin;
     }
+
+    mesh.capCenter = projectPoint(nearEnd);
+    for (int k = 0; k < Distinct; ++k) {
+        mesh.capRim[k] = projectRimPoint(nearEnd, rim, k);
+    }
+    mesh.capRim[Distinct] = mesh.capRim[0];
     for (int r = 0; r < RingCount; ++r) {
         if (r > 0) {
             nearEnd += quarterAxis;
         }
-        for (int k = 0; k < RimPointCount; ++k) {
-            mesh.rings[r][k] = projectRimPoint(nearEnd, side, top, k);
+        for (int k = 0; k < Distinct; ++k) {
+            mesh.rings[r][k] = projectRimPoint(nearEnd, rim, k);
         }
+        mesh.rings[r][Distinct] = mesh.rings[r][0];
     }
 }
 

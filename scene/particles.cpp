@@ -41,6 +41,11 @@ void skipDeadBacklog(float time) {
 } // namespace
 
 void ageParticles(float dt, float fade) {
+    // Flames are lit with riseVelocity and pushed by buoyancy: when both are vertical, so is
+    // every flame's velocity, and a step moves flames only in z.
+    const bool riseOnly = buoyancy.x == 0.0f && buoyancy.y == 0.0f && riseVelocity.x == 0.0f &&
+                          riseVelocity.y == 0.0f && std::isfinite(dt) && dt >= 0.0f;
+    const float lift = float(double(buoyancy.z) * dt);
     int i = 0;
     while (i < particleCount) {
         Particle& p = particles[i];
@@ -51,8 +56,15 @@ void ageParticles(float dt, float fade) {
             particles[i] = particles[particleCount];
             continue;
         }
-        p.velocity += buoyancy * dt;
-        p.position += p.velocity * dt;
+        if (riseOnly) {
+            // x and y would only add +0 to values that stay as they are (a position is
+            // never -0), so only z is computed, with the same rounding as the vector sums.
+            p.velocity.z = float(double(p.velocity.z) + double(lift));
+            p.position.z = float(double(p.position.z) + double(float(double(p.velocity.z) * dt)));
+        } else {
+            p.velocity += buoyancy * dt;
+            p.position += p.velocity * dt;
+        }
         applyShape(p);
         p.opacity = float(double(p.opacity) * fade);
         ++i;

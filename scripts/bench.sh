@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the scene step beside its floor, the frame on Mesa's
 # software OpenGL beside clear+swap and vertex arrays, the loop's own cost beside SDL's polling,
-# the whole program under Xvfb and its memory after a minute. Prints every figure and ratio.
+# the whole program under Xvfb, its start-up beside a bare SDL2 program's, and its memory after
+# a minute. Prints every figure and ratio.
 # Usage: scripts/bench.sh   (MEMORY_SECONDS=N shortens the memory run; default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,7 +10,7 @@ bash scripts/deps.sh test
 build=build-bench
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
-    clear_swap_program >/dev/null
+    clear_swap_program bare_window startup_probe >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
@@ -37,11 +38,15 @@ calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
 
 # The scene step three times over, in three processes: the ratio to the floor is taken in
 # each, and the middle one is the figure.
+# The same processes give the ratio to the plain single-file step (each benchmark the fastest
+# of its own 7 interleaved runs of 20,000 steps).
 for i in 1 2 3; do
     run "scene$i" "$build/bench/scene_bench"
     echo "$(calc "%.3f" "$(field "scene$i" BM_UpdateScene_FullStore real_time) / $(field "scene$i" BM_Floor_1024 real_time)") $i" >>"$out/ratios"
+    calc "%.3f" "$(field "scene$i" BM_UpdateScene_Turning60/iterations:20000/repeats:7 real_time) / $(field "scene$i" BM_PlainStep_Turning60/iterations:20000/repeats:7 real_time)" >>"$out/plain_ratios"
 done
 ratios=$(sort -n "$out/ratios" | awk '{ print $1 }')
+plain_ratios=$(sort -n "$out/plain_ratios")
 middle=$(sort -n "$out/ratios" | sed -n 2p | awk '{ print $2 }')
 cp "$out/scene$middle.csv" "$out/scene.csv"
 cp "$out/scene$middle.txt" "$out/scene.txt"
@@ -54,6 +59,9 @@ run loop_offscreen env SDL_VIDEODRIVER=offscreen "$build/bench/loop_bench"
 )
 echo "running the whole program under Xvfb ..." >&2
 bash bench/program_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" >"$out/fps.txt"
+echo "running the start-up beside a bare SDL2 program under Xvfb ..." >&2
+bash bench/startup.sh "$build/app/emberlet" "$build/bench/bare_window" \
+    "$build/bench/startup_probe" 11 >"$out/startup.txt"
 echo "running the memory measurement (${MEMORY_SECONDS:-60} s) ..." >&2
 bash bench/memory.sh "$build/app/emberlet" "$build/bench/clear_swap_program" \
     "${MEMORY_SECONDS:-60}" >"$out/memory.txt"
@@ -77,6 +85,13 @@ done
 printf "  %-44s %7s us %8s ns %8s\n" "floor (the unavoidable per-flame work)" \
     "$(us scene BM_Floor_1024)" "$(ns_per_flame BM_Floor_1024)" 1024
 echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave $(echo $ratios))"
+plain60=BM_PlainStep_Turning60/iterations:20000/repeats:7
+scene60=BM_UpdateScene_Turning60/iterations:20000/repeats:7
+printf "  %-44s %7s us %8s ns %8s\n" "60 fps, camera turning" "$(us scene "$scene60")" \
+    "$(ns_per_flame "$scene60")" "$(field scene "$scene60" flames)"
+printf "  %-44s %7s us %8s ns %8s\n" "plain single-file step, same run" "$(us scene "$plain60")" \
+    "$(ns_per_flame "$plain60")" "$(field scene "$plain60" flames)"
+echo "  ratio updateScene / plain step, 60 fps turning: $(echo "$plain_ratios" | sed -n 2p) (goal at most 1.0; middle of three processes: $(echo $plain_ratios))"
 echo
 
 ms() { calc "%.2f" "$(field frame "$1/real_time" real_time) / 1e6"; }
@@ -103,6 +118,15 @@ echo "Whole program under Xvfb (frame rate from the title)"
 echo "  steady fire $(figure fps fps_steady) fps, camera turning $(figure fps fps_turning) fps, clear+swap only $(figure fps fps_clear_swap) fps"
 echo "  ratio clear+swap fps / program fps: steady $(calc "%.2f" "$(figure fps fps_clear_swap) / $(figure fps fps_steady)"), turning $(calc "%.2f" "$(figure fps fps_clear_swap) / $(figure fps fps_turning)")"
 echo "  OK to first frame: $(figure fps ok_to_first_frame_by_title_ms) ms (from the first title), first non-black pixel seen after $(figure fps ok_to_first_pixel_ms) ms, window mapped after $(figure fps ok_to_window_ms) ms"
+echo
+
+startup() { figure startup "$1"; }
+echo "Start-up under Xvfb beside a bare SDL2 program (fastest of $(startup rounds) alternating rounds, ms)"
+echo "  program: start to help box on screen $(startup program_start_to_help_box_ms), OK to window mapped $(startup program_ok_to_window_mapped_ms), OK to first frame $(startup program_ok_to_first_frame_ms)"
+echo "  bare:    start to SDL_Init returned $(startup bare_start_to_sdl_init_ms), start to its own message box on screen $(startup bare_start_to_message_box_ms); SDL_Init to window and context $(startup bare_sdl_init_to_window_and_context_ms), to window mapped $(startup bare_sdl_init_to_window_mapped_ms), to first swap $(startup bare_sdl_init_to_first_swap_ms)"
+echo "  ratio OK to first frame / bare SDL_Init to first swap: $(calc "%.2f" "$(startup program_ok_to_first_frame_ms) / $(startup bare_sdl_init_to_first_swap_ms)") (goal at most 1.2); OK to window mapped / bare SDL_Init to window mapped: $(calc "%.2f" "$(startup program_ok_to_window_mapped_ms) / $(startup bare_sdl_init_to_window_mapped_ms)")"
+echo "  ratio start to help box / bare start to SDL_Init: $(calc "%.2f" "$(startup program_start_to_help_box_ms) / $(startup bare_start_to_sdl_init_ms)") (goal at most 1.2); / bare start to its own message box: $(calc "%.2f" "$(startup program_start_to_help_box_ms) / $(startup bare_start_to_message_box_ms)")"
+echo "  middle of the rounds' own ratios: OK to first frame $(startup middle_round_ratio_ok_to_first_frame), OK to window mapped $(startup middle_round_ratio_ok_to_window_mapped), start to help box $(startup middle_round_ratio_start_to_help_box)"
 echo
 
 kib() { calc "%.1f" "$(figure memory "$1") / 1024"; }

@@ -50,9 +50,10 @@ echo "== clang-tidy: ${#checked_units[@]} translation units, with $build/compile
 rc=0
 if [ ${#checked_units[@]} -gt 0 ]; then
     # One clang-tidy per file, in parallel; each prints its findings only when it has some.
+    # The optimised build's link-time optimisation flags are GCC's; clang only parses the code.
     printf '%s\n' "${checked_units[@]}" |
         xargs -P "$jobs" -I{} sh -c \
-            'out=$(clang-tidy -p "$0" --quiet "$1" 2>&1) ||
+            'out=$(clang-tidy -p "$0" --quiet --extra-arg=-Wno-ignored-optimization-argument "$1" 2>&1) ||
                  { printf "%s\n" "$out" | grep -Ev "^[0-9]+ warnings? generated\.$"; exit 1; }' \
             "$build" {} || rc=1
 fi

@@ -428,6 +428,85 @@ TEST_F(PlatformTest, UpdateWindowSendsPaintOnlyWhenNeeded) {
     EXPECT_EQ(countSeen(WM_PAINT), 1) << "validated: no paint";
 }
 
+// What the loop asks before it sleeps: minimised, shown, the client area, in every state the
+// window system can put the window in; and a hidden or minimised window is never painted.
+TEST_F(PlatformTest, SightQueriesFollowTheWindowSystem) {
+    HWND window = create();
+    struct Step {
+        const char* what;
+        Uint8 event; // 0: ShowWindow instead of an event
+        BOOL iconic, visible;
+        long width, height;
+    } steps[] = {
+        {"shown", 0, 0, 1, 640, 480},
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, 1, 1, 0, 0},
+        {"restored", SDL_WINDOWEVENT_RESTORED, 0, 1, 640, 480},
+        {"hidden by the system", SDL_WINDOWEVENT_HIDDEN, 0, 0, 640, 480},
+        {"shown by the system", SDL_WINDOWEVENT_SHOWN, 0, 1, 640, 480},
+    };
+    RECT client = {1, 1, 1, 1};
+    EXPECT_EQ(IsWindowVisible(window), 0) << "not shown yet";
+    ASSERT_EQ(GetClientRect(window, &client), 1);
+    EXPECT_EQ(client.right, 640) << "the client size is known before the window is shown";
+    for (const Step& step : steps) {
+        if (step.event == 0) {
+            ShowWindow(window, SW_SHOW);
+        } else {
+            pushWindowEvent(window, step.event);
+        }
+        drain();
+        InvalidateRect(window, nullptr, 0);
+        MSG message = {};
+        bool painted = PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE) != 0;
+        ValidateRect(window, nullptr);
+        EXPECT_EQ(IsIconic(window), step.iconic) << step.what;
+        EXPECT_EQ(IsWindowVisible(window), step.visible) << step.what;
+        ASSERT_EQ(GetClientRect(window, &client), 1) << step.what;
+        EXPECT_EQ(client.left, 0) << step.what;
+        EXPECT_EQ(client.top, 0) << step.what;
+        EXPECT_EQ(client.right, step.width) << step.what;
+        EXPECT_EQ(client.bottom, step.height) << step.what;
+        EXPECT_EQ(painted, step.visible && !step.iconic) << step.what << ": painted or not";
+    }
+    DefWindowProcA(window, WM_CLOSE, 0, 0);
+    EXPECT_EQ(IsWindowVisible(window), 0) << "a destroyed window";
+    EXPECT_EQ(IsIconic(window), 0);
+    EXPECT_EQ(GetClientRect(window, &client), 0);
+}
+
+// WaitMessage returns at once while anything waits, and otherwise when an SDL event arrives.
+TEST_F(PlatformTest, WaitMessageReturnsForWaitingMessagesAndNewEvents) {
+    HWND window = create();
+    ShowWindow(window, SW_SHOW);
+    drain();
+    ValidateRect(window, nullptr);
+    const struct {
+        const char* what;
+        void (*arrange)(HWND);
+    } ready[] = {
+        {"a posted message", [](HWND w) { PostMessageA(w, WM_CLOSE + 0x400, 0, 0); }},
+        {"the quit message", [](HWND) { PostQuitMessage(0); }},
+        {"a paint", [](HWND w) { InvalidateRect(w, nullptr, 0); }},
+        {"an SDL event",
+         [](HWND w) {
+             SDL_Event event = {};
+             event.type = SDL_WINDOWEVENT;
+             event.window.windowID = platformWindowId(w);
+             event.window.event = SDL_WINDOWEVENT_EXPOSED;
+             SDL_PushEvent(&event);
+         }},
+    };
+    for (const auto& r : ready) {
+        r.arrange(window);
+        EXPECT_EQ(WaitMessage(), 1) << r.what;
+        MSG message = {};
+        EXPECT_NE(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 0)
+            << r.what << ": still there for the peek";
+        drain();
+        ValidateRect(window, nullptr);
+    }
+}
+
 TEST_F(PlatformTest, TitlesAreReplaced) {
     HWND window = create();
     EXPECT_EQ(SetWindowTextA(window, "Test - 60 fps"), 1);

@@ -1,7 +1,11 @@
 // WinMain through the real platform layer headless: the help box, the three start-up
 // failures, and the message loop's order of messages and frames, driven by SDL events.
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
+#include <time.h>
 
 #include "scene/scene_state.h"
 #include "shell_fixture.h"
@@ -207,6 +211,103 @@ TEST_F(WinMainTest, LoopDrawsWhenIdleTakesKeysAndEndsOnClose) {
     EXPECT_FALSE(dispatchLog[logCount - 1].toWindow) << "WM_QUIT belongs to no window";
     EXPECT_EQ(dispatchLog[logCount - 1].wParam, 0u);
     EXPECT_EQ(GetDC(mainWindow), nullptr) << "the window is gone";
+}
+
+// The out-of-sight run: frames, then the window leaves the screen; another thread brings it
+// back after a while, as the window system would; one frame later the window is closed.
+struct OutOfSightRun {
+    Uint8 leave, back; // the window events that take the window off the screen and back
+    int stage;
+    int paintsBefore;
+    std::atomic<bool> backPushed;
+    int paintsWhileAway;
+    double leftAt, cpuAtLeave, cpuAway, wallAway;
+    float firstDelta;
+    std::thread bringBack;
+};
+OutOfSightRun away;
+
+constexpr double AwaySeconds = 0.4;
+
+double threadCpuSeconds() {
+    timespec now = {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
+
+double wallSeconds() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+void outOfSightRun(const MSG* message) {
+    if (message->message != WM_PAINT) {
+        return;
+    }
+    if (away.stage == 0 && ++away.paintsBefore == 3) {
+        away.stage = 1;
+        SDL_Event leave = windowEvent(mainWindow, away.leave);
+        SDL_PushEvent(&leave);
+        away.leftAt = wallSeconds();
+        away.cpuAtLeave = threadCpuSeconds();
+        away.bringBack = std::thread([] {
+            std::this_thread::sleep_for(std::chrono::duration<double>(AwaySeconds));
+            away.backPushed = true;
+            SDL_Event back = windowEvent(mainWindow, away.back);
+            SDL_PushEvent(&back);
+        });
+    } else if (away.stage == 1) {
+        if (!away.backPushed) {
+            ++away.paintsWhileAway;
+            return;
+        }
+        away.cpuAway = threadCpuSeconds() - away.cpuAtLeave;
+        away.wallAway = wallSeconds() - away.leftAt;
+        away.stage = 2;
+    } else if (away.stage == 2) {
+        away.firstDelta = frameDelta; // the frame drawn by the first paint after coming back
+        away.stage = 3;
+        SDL_Event close = windowEvent(mainWindow, SDL_WINDOWEVENT_CLOSE);
+        SDL_PushEvent(&close);
+    }
+}
+
+// While the window cannot be seen the loop sleeps in WaitMessage: no frames and almost no
+// processor time. Coming back, frames resume and the first step spans the whole gap.
+TEST_F(WinMainTest, LoopSleepsWhileTheWindowIsOutOfSight) {
+    const struct {
+        const char* what;
+        Uint8 leave, back;
+    } cases[] = {
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+        {"hidden by the window system", SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN},
+    };
+    for (const auto& c : cases) {
+        resetShellState();
+        platformSetMessageBoxAnswer(IDOK);
+        away.leave = c.leave;
+        away.back = c.back;
+        away.stage = 0;
+        away.paintsBefore = 0;
+        away.backPushed = false;
+        away.paintsWhileAway = 0;
+        platformObserveDispatch(outOfSightRun);
+        int status = run();
+        platformObserveDispatch(nullptr);
+        if (away.bringBack.joinable()) {
+            away.bringBack.join();
+        }
+
+        EXPECT_EQ(status, 0) << c.what;
+        ASSERT_EQ(away.stage, 3) << c.what << ": frames resumed and the window closed";
+        EXPECT_EQ(away.paintsWhileAway, 0) << c.what << ": no frame while out of sight";
+        EXPECT_GE(away.wallAway, AwaySeconds) << c.what;
+        EXPECT_LT(away.cpuAway, 0.25 * away.wallAway)
+            << c.what << ": the loop used " << away.cpuAway << " s of processor time in "
+            << away.wallAway << " s out of sight; it should sleep, not spin";
+        EXPECT_GE(away.firstDelta, float(AwaySeconds))
+            << c.what << ": the first frame back steps over the whole time away";
+    }
 }
 
 } // namespace

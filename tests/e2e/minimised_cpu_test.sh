@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The real program under Openbox costs no processor time while minimised: its CPU time over
+# ten seconds minimised stays under 5 % of that time (a loop that spins takes 100 %), and
+# restoring the window brings the frames back at once; a close request while minimised wakes
+# the program and ends the run with status 0.
+# Usage: minimised_cpu_test.sh PROGRAM SEND_DELETE_WINDOW [ARTIFACT_DIR] [SECONDS]
+SEND_DELETE=$2
+SECONDS_MINIMISED=${4:-10}
+set -- "$1" "${3:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+
+MAX_PERCENT=5
+
+# Processor time of the program so far, all its threads, in clock ticks.
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$PROGRAM_PID/stat"
+}
+
+# Percentage of one core the program used over $1 seconds of wall time.
+cpu_percent_over() {
+    local before after
+    before=$(cpu_ticks)
+    sleep "$1"
+    after=$(cpu_ticks)
+    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$1" \
+        'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}
+
+# Print something once the window has left the screen / has a title other than $1.
+gone() { viewable "$window" || echo gone; }
+retitled() { [ "$(title_of "$window")" = "$1" ] || echo retitled; }
+
+start_xvfb
+start_window_manager
+open_effect_window window
+wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
+shown=$(cpu_percent_over 2)
+
+xdotool windowminimize --sync "$window"
+poll 40 0.05 gone >/dev/null ||
+    fail "the window is still shown after minimising it"
+sleep 0.5 # the frame in flight and the window manager's own work
+minimised_title=$(title_of "$window")
+minimised=$(cpu_percent_over "$SECONDS_MINIMISED")
+echo "processor time: $shown % of a core shown, $minimised % over ${SECONDS_MINIMISED} s minimised"
+kill -0 "$PROGRAM_PID" || fail "the program ended while minimised"
+[ "$(title_of "$window")" = "$minimised_title" ] || fail "frames were drawn while minimised"
+awk -v m="$minimised" -v max="$MAX_PERCENT" 'BEGIN { exit !(m < max) }' ||
+    fail "the program used $minimised % of a core while minimised (at most $MAX_PERCENT %): the loop spins"
+
+restored_at=$EPOCHREALTIME
+xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+poll 150 0.02 retitled "$minimised_title" >/dev/null ||
+    fail "no new frame-rate title within 3 s of restoring"
+echo "new frame-rate title $(since "$restored_at") s after restoring"
+
+# The close box's request reaches a minimised program: it wakes the wait.
+xdotool windowminimize --sync "$window"
+poll 40 0.05 gone >/dev/null || fail "the window is still shown after minimising it again"
+sleep 0.5
+"$SEND_DELETE" "$window"
+wait_exit 3
+[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing it minimised, expected 0"
+echo "PASS"
