@@ -15,16 +15,6 @@ geometry_is() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
     [ "$WIDTH" -eq "$2" ] && [ "$HEIGHT" -eq "$3" ] && { [ $# -lt 5 ] || { [ "$X" -eq "$4" ] && [ "$Y" -eq "$5" ]; }; } && echo yes
 }
-# logs_in_place SCREENSHOT WIDTH HEIGHT: wood where the view puts both ends of every log.
-logs_in_place() {
-    local name x y r g b
-    while read -r name x y; do
-        [[ "$name" == log* ]] || continue
-        read -r r g b < <(pixel "$1" "$x" "$y")
-        [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
-            fail "$2x$3: no log at $name ($x $y) in $1: pixel $r $g $b"
-    done < <("$VIEW_POINTS" "$2x$3")
-}
 
 open_effect_window window --fullscreen
 poll 150 0.02 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
@@ -32,7 +22,7 @@ poll 150 0.02 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
 # The steady fire of the golden frame (five seconds after start-up) in the screen's middle.
 sleep 5
 full=$(screenshot "$window" fullscreen_${MANAGER}.png)
-logs_in_place "$full" 1920 1080
+fire_in_place "$full" 1920x1080 "log.*"
 # The view keeps the height from -1 to 1: the middle 1440x1080 is the golden frame's view.
 # Compared with the golden frame where the logs lie, it must match far better undistorted than
 # squeezed into 4:3 as a view that ignored the screen's shape would draw it.
@@ -59,14 +49,14 @@ poll 150 0.02 windowed >/dev/null ||
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "after F11: ${WIDTH}x$HEIGHT at $X,$Y"
 sleep 0.5
-logs_in_place "$(screenshot "$window" windowed_${MANAGER}.png)" "$WIDTH" "$HEIGHT"
+fire_in_place "$(screenshot "$window" windowed_${MANAGER}.png)" "${WIDTH}x$HEIGHT" "log.*"
 
 # F11 again: fullscreen once more.
 type_key "$window" F11
 poll 150 0.02 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
     fail "second F11: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1920x1080"
 sleep 0.5
-logs_in_place "$(screenshot "$window" fullscreen_again_${MANAGER}.png)" 1920 1080
+fire_in_place "$(screenshot "$window" fullscreen_again_${MANAGER}.png)" 1920x1080 "log.*"
 
 type_key "$window" Escape
 wait_exit 10

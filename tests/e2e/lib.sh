@@ -210,3 +210,22 @@ screenshot() {
 pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]\n" info:
 }
+
+# fire_in_place PICTURE WIDTHxHEIGHT [NAMES]: in a picture of a client area of that size, wood
+# where the view ($VIEW_POINTS) puts both ends of every log, and bright flames above the fire.
+# NAMES, an extended regex, picks the points to check (default: the logs and the flames).
+fire_in_place() {
+    local name x y r g b
+    while read -r name x y; do
+        [[ $name =~ ^(${3:-log.*|flames})$ ]] || continue
+        read -r r g b < <(pixel "$1" "$x" "$y")
+        if [ "$name" = flames ]; then
+            [ "$r" -ge 200 ] && [ "$g" -ge 100 ] ||
+                fail "$2: no bright flames above the fire ($x $y) in $1: pixel $r $g $b"
+        else
+            # Wood: brown, red above green above blue; flames on top only make it brighter.
+            [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
+                fail "$2: no log at $name ($x $y) in $1: pixel $r $g $b"
+        fi
+    done < <("$VIEW_POINTS" "$2")
+}

@@ -30,17 +30,9 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 sleep 2
 before=$(screenshot "$window" run_start.png)
 
+fire_in_place "$before" 640x480
 declare -A at
 while read -r name x y; do at[$name]="$x $y"; done < <("$VIEW_POINTS")
-
-for name in log0_a log0_b log1_a log1_b log2_a log2_b; do
-    read -r r g b < <(pixel "$before" ${at[$name]})
-    # Wood: brown, red above green above blue; flames on top only make it brighter.
-    [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
-        fail "no log at $name (${at[$name]}): pixel $r $g $b"
-done
-read -r r g b < <(pixel "$before" ${at[flames]})
-[ "$r" -ge 200 ] && [ "$g" -ge 100 ] || fail "no bright flames above the fire (${at[flames]}): $r $g $b"
 read -r r g b < <(pixel "$before" 2 2)
 [ "$r" -le 8 ] && [ "$g" -le 8 ] && [ "$b" -le 8 ] || fail "top left corner not black: $r $g $b"
 

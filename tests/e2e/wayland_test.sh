@@ -74,15 +74,7 @@ windowed=$(screenshot "$WESTON_WINDOW" wayland_windowed.png)
 key super+shift+f
 sleep 2
 fire=$(screenshot "$WESTON_WINDOW" wayland_fire.png)
-declare -A at
-while read -r name x y; do at[$name]="$x $y"; done < <("$VIEW_POINTS" "${Output[0]}x${Output[1]}")
-for name in log0_a log0_b log1_a log1_b log2_a log2_b; do
-    read -r r g b < <(pixel "$fire" ${at[$name]})
-    [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
-        fail "no log at $name (${at[$name]}): pixel $r $g $b"
-done
-read -r r g b < <(pixel "$fire" ${at[flames]})
-[ "$r" -ge 200 ] && [ "$g" -ge 100 ] || fail "no bright flames above the fire (${at[flames]}): $r $g $b"
+fire_in_place "$fire" "${Output[0]}x${Output[1]}"
 # (weston draws its pointer in the top left corner)
 read -r r g b < <(pixel "$fire" $((Output[0] - 3)) 2)
 [ "$r" -le 8 ] && [ "$g" -le 8 ] && [ "$b" -le 8 ] || fail "top right corner not black: $r $g $b"
