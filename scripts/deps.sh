@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh run|test|lint|package
+# Usage: deps.sh [run|test|lint|package]...   (several at once: one install, or one line to run)
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev libgl1-mesa-dri
@@ -18,11 +18,15 @@ lint_pkgs=(clang-format clang-tidy cppcheck)
 package_pkgs=(dpkg-dev file lintian)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
-case "${1:-run}" in
-test) want+=("${test_pkgs[@]}") ;;
-lint) want+=("${lint_pkgs[@]}") ;;
-package) want+=("${package_pkgs[@]}") ;;
-esac
+for mode in "${@:-run}"; do
+    case "$mode" in
+    run) ;;
+    test) want+=("${test_pkgs[@]}") ;;
+    lint) want+=("${lint_pkgs[@]}") ;;
+    package) want+=("${package_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package]..." >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${want[@]}"; do

@@ -28,7 +28,12 @@ while [ $# -gt 0 ]; do
     shift
 done
 
-bash scripts/deps.sh test || exit 1
+# Every package the chosen stages need, at once: one install, or one line for the user to run.
+needs=(test)
+for stage in "${stages[@]}"; do
+    case "$stage" in lint | package) needs+=("$stage") ;; esac
+done
+bash scripts/deps.sh "${needs[@]}" || exit 1
 jobs=$(nproc)
 root=$PWD
 
