@@ -9,9 +9,8 @@
 #include <X11/Xlib.h>
 #include <poll.h>
 
-namespace {
+#include "platform/window_manager_x11.h"
 
-// True when an EWMH window manager runs on the window's screen.
 bool windowManagerRuns(Display* display, Window root) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) {
@@ -29,6 +28,8 @@ bool windowManagerRuns(Display* display, Window root) {
     }
     return present;
 }
+
+namespace {
 
 bool readExtents(Display* display, Window window, Atom extents, long out[4]) {
     Atom type = None;

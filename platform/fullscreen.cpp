@@ -10,6 +10,8 @@
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+
+#include "platform/window_manager_x11.h"
 #endif
 
 namespace {
@@ -29,24 +31,16 @@ bool systemFullscreens(SDL_Window* window) {
     Display* display = info.info.x11.display;
     Window root = DefaultRootWindow(display);
     Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
-    Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
-    if (supported == None || check == None || fullscreen == None) {
+    if (supported == None || fullscreen == None) {
         return false;
     }
     Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    bool managed = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format,
-                                      &count, &remaining, &data) == Success &&
-                   type == XA_WINDOW && count == 1;
-    if (data) {
-        XFree(data);
-        data = nullptr;
-    }
     bool offered = false;
-    if (managed &&
+    if (windowManagerRuns(display, root) &&
         XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format,
                            &count, &remaining, &data) == Success &&
         type == XA_ATOM && format == 32) {

@@ -1,0 +1,8 @@
+// What the layer's X11 sources ask of the window manager directly, beside SDL. Only sources
+// built for SDL's X11 driver include this header.
+#pragma once
+
+#include <X11/Xlib.h>
+
+// True when an EWMH window manager runs on the screen of `root`.
+bool windowManagerRuns(Display* display, Window root);
