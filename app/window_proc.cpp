@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "app/win_main.h"
+#include "platform/command_line.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "scene/scene_state.h"
@@ -92,7 +93,9 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         onPaint(window);
         return 0;
     case WM_CHAR:
-        handleKey(wParam);
+        if (!settings.screensaver) { // a screen saver's module leaves the keys to the saver
+            handleKey(wParam);
+        }
         return 0;
     case WM_DESTROY:
         onDestroy();

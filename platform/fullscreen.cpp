@@ -105,8 +105,8 @@ bool switchFullscreenOnKey(const SDL_KeyboardEvent& key) {
         return false;
     }
     PlatformWindow* window = windowForId(key.windowID);
-    if (!window) {
-        return false;
+    if (!window || window->parentId != 0) {
+        return false; // a window inside another one keeps the place it was given
     }
     // A held key switches once, not at the keyboard's repeat rate.
     if (key.repeat == 0) {

@@ -63,7 +63,6 @@ void noDisplayReason(char* out, size_t size) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    Settings settings;
     int stopped = readCommandLine(argc, argv, settings);
     if (stopped != RunProgram) {
         return stopped;
@@ -75,8 +74,13 @@ int main(int argc, char* argv[]) {
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     setVideoHints();
     // Interrupt and termination keep their default effect: SDL's own handlers would turn them
-    // into events that nothing reads while the help box is up.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // into events that nothing reads while the help box is up. A screen saver's module has no
+    // help box and is stopped with SIGTERM: there SDL's handlers only note the signal, and the
+    // next pass of the loop closes the window, so the run ends with status 0.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, settings.screensaver ? "0" : "1");
+    if (settings.screensaver) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
+    }
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,
     // reach it as they are written.

@@ -100,9 +100,15 @@ bool createSdlWindow(PlatformWindow* window) {
     int y = window->y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->y;
     int width = window->width == CW_USEDEFAULT || window->width <= 0 ? 640 : window->width;
     int height = window->height == CW_USEDEFAULT || window->height <= 0 ? 480 : window->height;
-    window->sdlWindow =
-        SDL_CreateWindow(window->title, x, y, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE;
+    if (window->parentId != 0) {
+        flags |= SDL_WINDOW_BORDERLESS; // a child window: no frame from a window manager
+    }
+    window->sdlWindow = SDL_CreateWindow(window->title, x, y, width, height, flags);
+    if (window->sdlWindow && window->parentId != 0 && !embedInParent(window)) {
+        SDL_DestroyWindow(window->sdlWindow);
+        window->sdlWindow = nullptr;
+    }
     return window->sdlWindow != nullptr;
 }
 
@@ -174,10 +180,14 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 }
 
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, void*) {
+                     int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
     ClassEntry* entry = className ? findClass(className) : nullptr;
     if (!entry || !ensureVideo()) {
         return nullptr;
+    }
+    unsigned long parentId = 0;
+    if ((style & WS_CHILD) != 0 && (parentId = parentWindowId(parent)) == 0) {
+        return nullptr; // a child window needs a parent to be drawn in
     }
     PlatformWindow* window = nullptr;
     for (PlatformWindow& slot : windowTable) {
@@ -199,6 +209,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     window->width = width;
     window->height = height;
     window->dc.window = window;
+    window->parentId = parentId;
+    window->parentIsRoot = parentId != 0 && parent == GetDesktopWindow();
     copyTitle(window, title);
 
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
@@ -225,7 +237,11 @@ BOOL ShowWindow(HWND window, int) {
         return 0;
     }
     BOOL wasVisible = w->visible ? 1 : 0;
-    if (!w->visible) {
+    if (!w->visible && w->parentId != 0) {
+        showChildWindow(w); // inside its parent: no frame, no fullscreen
+        w->visible = true;
+        w->needsPaint = true;
+    } else if (!w->visible) {
         // The requested size includes the frame; where the window manager tells the frame's
         // size, the client area gets the rest.
         FrameExtents frame;
@@ -291,10 +307,14 @@ BOOL IsWindowVisible(HWND window) {
 
 BOOL GetClientRect(HWND window, RECT* rect) {
     PlatformWindow* w = liveWindow(window);
+    int width = 0, height = 0;
+    if (!w && rect && parentWindowSize(window, width, height)) {
+        *rect = RECT{0, 0, width, height}; // the desktop, or another program's window
+        return 1;
+    }
     if (!w || !rect) {
         return 0;
     }
-    int width = 0, height = 0;
     if (w->sizeReported) {
         width = w->reportedWidth;
         height = w->reportedHeight;

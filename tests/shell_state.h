@@ -9,6 +9,7 @@
 
 #include "app/win_main.h"
 #include "app/window_proc.h"
+#include "platform/command_line.h"
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
 #include "render/frame.h"
@@ -20,6 +21,7 @@ inline void resetShellState() {
     platformFailContextCreation(false);
     platformSetMessageBoxAnswer(0);
     platformObserveDispatch(nullptr);
+    settings = Settings{};
     running = false;
     mainWindow = nullptr;
     elapsed = 0.0f;
