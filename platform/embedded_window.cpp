@@ -53,6 +53,31 @@ bool attributesOf(Display* display, Window id, XWindowAttributes& out) {
     return got != 0 && failedRequests == 0;
 }
 
+// Every child window embedded in this run and its parent, kept after the child has gone: an X
+// error about one of them can arrive after the window's own end.
+constexpr int MaxEmbedded = 2 * MaxWindows;
+Window embeddedIds[MaxEmbedded];
+int embeddedCount = 0;
+XErrorHandler outerHandler = nullptr;
+
+// A screen saver destroys the window it gave as soon as it has told its module to end, which
+// takes the child with it, so requests about the child can fail while the run is still ending.
+// Such an error means that the window has gone: it closes the child, and never ends the process
+// before its clean end. Any other error goes to the handler that was there before.
+int windowGoneOnError(Display* display, XErrorEvent* error) {
+    for (int i = 0; i < embeddedCount; ++i) {
+        if (error->resourceid == embeddedIds[i]) {
+            for (PlatformWindow& window : windowTable) {
+                if (window.used && window.parentId != 0 && window.parentId == embeddedIds[i | 1]) {
+                    PostMessageA(&window, WM_CLOSE, 0, 0);
+                }
+            }
+            return 0;
+        }
+    }
+    return outerHandler ? outerHandler(display, error) : 0;
+}
+
 Window xWindowOf(SDL_Window* window, Display** display = nullptr) {
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
@@ -107,7 +132,36 @@ bool embedInParent(PlatformWindow* window) {
     XReparentWindow(watch(), child, window->parentId, window->x, window->y);
     XSelectInput(watch(), window->parentId, StructureNotifyMask);
     XSync(watch(), False);
+    if (embeddedCount + 2 <= MaxEmbedded) {
+        embeddedIds[embeddedCount++] = child; // even places: children, odd: their parents
+        embeddedIds[embeddedCount++] = window->parentId;
+    }
+    if (!outerHandler) {
+        outerHandler = XSetErrorHandler(windowGoneOnError);
+    }
     return true;
+}
+
+void destroyChildSdlWindow(PlatformWindow* window) {
+    Display* sdlDisplay = nullptr;
+    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
+    if (child != None) {
+        // SDL hides a window before it destroys it, and then waits for the window's unmap.
+        // The child may already have gone with its parent, and then no unmap would ever come:
+        // one is put on SDL's queue for the wait to find.
+        XEvent unmapped = {};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = sdlDisplay;
+        unmapped.xunmap.event = child;
+        unmapped.xunmap.window = child;
+        XPutBackEvent(sdlDisplay, &unmapped);
+    }
+    SDL_DestroyWindow(window->sdlWindow);
+    if (sdlDisplay) {
+        // The errors of a child that has gone arrive now, while windowGoneOnError answers
+        // them; SDL puts Xlib's own handler back when it closes its connection.
+        XSync(sdlDisplay, False);
+    }
 }
 
 void showChildWindow(PlatformWindow* window) {
@@ -135,10 +189,7 @@ void followParents() {
                 XFlush(display);
             } else if (event.type == DestroyNotify &&
                        event.xdestroywindow.window == window.parentId) {
-                // The child went with its parent. What is left to free of it at the server
-                // gives only errors now, which must not end the process before its clean end.
-                XSetErrorHandler(countFailure);
-                PostMessageA(&window, WM_CLOSE, 0, 0);
+                PostMessageA(&window, WM_CLOSE, 0, 0); // the child went with its parent
             }
         }
     }
@@ -156,6 +207,32 @@ bool parentWindowSize(HWND, int&, int&) {
 
 bool embedInParent(PlatformWindow*) {
     return false;
+}
+
+void destroyChildSdlWindow(PlatformWindow* window) {
+    Display* sdlDisplay = nullptr;
+    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
+    if (child != None) {
+        // SDL hides a window before it destroys it, and then waits for the window's unmap.
+        // The child may already have gone with its parent, and then no unmap would ever come:
+        // one is put on SDL's queue for the wait to find.
+        XEvent unmapped = {};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = sdlDisplay;
+        unmapped.xunmap.event = child;
+        unmapped.xunmap.window = child;
+        XPutBackEvent(sdlDisplay, &unmapped);
+    }
+    SDL_DestroyWindow(window->sdlWindow);
+    if (sdlDisplay) {
+        // The errors of a child that has gone arrive now, while windowGoneOnError answers
+        // them; SDL puts Xlib's own handler back when it closes its connection.
+        XSync(sdlDisplay, False);
+    }
+}
+
+void destroyChildSdlWindow(PlatformWindow* window) {
+    SDL_DestroyWindow(window->sdlWindow);
 }
 
 void showChildWindow(PlatformWindow* window) {

@@ -85,6 +85,8 @@ unsigned long parentWindowId(HWND parent);
 bool parentWindowSize(HWND parent, int& width, int& height);
 // Puts a child window's SDL window inside its parent, filling it; false when it cannot.
 bool embedInParent(PlatformWindow* window);
+// Destroys a child window's SDL window, also when it has gone with its parent already.
+void destroyChildSdlWindow(PlatformWindow* window);
 // Shows a child window (on the root, below every other window).
 void showChildWindow(PlatformWindow* window);
 // Keeps every child window filling its parent as the parent's size changes, and closes it

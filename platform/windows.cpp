@@ -149,7 +149,9 @@ void destroyWindow(PlatformWindow* window) {
         return; // destroyed again from inside its own WM_DESTROY
     }
     releaseContextsOf(window);
-    if (window->sdlWindow) {
+    if (window->sdlWindow && window->parentId != 0) {
+        destroyChildSdlWindow(window);
+    } else if (window->sdlWindow) {
         SDL_DestroyWindow(window->sdlWindow);
     }
     purgeMessages(window);

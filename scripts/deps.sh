@@ -11,9 +11,11 @@ run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
 # desktop-file-validate, appstreamcli, man, openbox, weston, and clang with libFuzzer for the
 # fuzzing run; libxdamage-dev for the start-up measurement's probe, which sees windows being
-# drawn through DAMAGE.
+# drawn through DAMAGE; xscreensaver and xscreensaver-gl (its GL visual finder, which it needs
+# to start a module marked GL) for the screen saver's test.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
-           appstream man-db openbox weston clang libclang-rt-14-dev libxdamage-dev)
+           appstream man-db openbox weston clang libclang-rt-14-dev libxdamage-dev xscreensaver
+           xscreensaver-gl)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 package_pkgs=(dpkg-dev file lintian)
 
