@@ -52,6 +52,10 @@ bool showHelp() {
     return answer == IDOK;
 }
 
+void resetWinMain() {
+    running = false;
+}
+
 int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     if (!showHelp()) {
         return 0;
