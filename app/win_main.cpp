@@ -50,6 +50,10 @@ bool showHelp() {
     return answer == IDOK;
 }
 
+void resetWinMain() {
+    running = false;
+}
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     if (!showHelp()) {
         return 0;

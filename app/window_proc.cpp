@@ -159,6 +159,15 @@ void handleKey(WPARAM code) {
     }
 }
 
+void resetWindowProc() {
+    deviceContext = nullptr;
+    renderContext = nullptr;
+    pixelFormatRequest = PIXELFORMATDESCRIPTOR{};
+    pixelFormatRequestBuilt = false;
+    counterFrequency = 0;
+    counterStart = 0;
+}
+
 void debugPrint(const char* format, ...) {
     char buffer[1024];
     va_list arguments;

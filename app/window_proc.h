@@ -35,5 +35,9 @@ bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam);
 // Applies one character code: 13 toggles the animation, 32 the camera, 27 puts the fire out.
 void handleKey(WPARAM code);
 
+// The window procedure's state as the program is loaded: no device or OpenGL context, no pixel
+// format request built yet, the frame clock not started.
+void resetWindowProc();
+
 // printf-style text to the debugger output, cut to 1023 characters.
 void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));
