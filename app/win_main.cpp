@@ -3,10 +3,9 @@
 // sleeps while the window cannot be seen.
 #include "app/win_main.h"
 
-#include <cstdio>
-
 #include "app/message_loop.h"
 #include "app/window_proc.h"
+#include "platform/additions.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
 
@@ -26,7 +25,7 @@ const char fatalCaption[] = "Fatal Blow";
 // A start-up failure: its line on standard error first, so that it is there even when the
 // box cannot appear, then the error box. The exit status is then 1.
 int fail(HWND owner, const char* text) {
-    std::fprintf(stderr, "emberlet: %s\n", text);
+    printError("emberlet: %s\n", text);
     MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
     return 1;
 }
@@ -37,8 +36,7 @@ bool showHelp() {
     int answer = MessageBoxA(nullptr, helpText, programName, MB_OKCANCEL | MB_ICONWARNING);
     if (answer == 0) {
         // No box could appear: the keys go to standard error, and the fire starts as after OK.
-        std::fprintf(stderr, "emberlet: cannot show the help box: %s\n%s", messageBoxFailure(),
-                     helpText);
+        printError("emberlet: cannot show the help box: %s\n%s", messageBoxFailure(), helpText);
         return true;
     }
     return answer == IDOK;
@@ -48,7 +46,7 @@ void resetWinMain() {
     running = false;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     if (!showHelp()) {
         return 0;
     }

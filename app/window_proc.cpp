@@ -1,10 +1,12 @@
 // The window procedure: creation sets up the pixel format and the OpenGL context, size sets
-// the viewport, paint reads the frame clock and draws one frame, characters are key commands.
+// the viewport, paint reads the frame clock and draws one frame, F11 switches fullscreen,
+// characters are key commands.
 #include "app/window_proc.h"
 
 #include <GL/gl.h>
 
 #include "app/win_main.h"
+#include "platform/additions.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "scene/scene_state.h"
@@ -69,7 +71,7 @@ void onDestroy() {
 
 } // namespace
 
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         return onCreate(window);
@@ -79,6 +81,11 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         onPaint(window);
         return 0;
+    case WM_KEYDOWN:
+        if (handleFullscreenKey(window, wParam, lParam)) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_CHAR:
         handleKey(wParam);
         return 0;
@@ -102,6 +109,18 @@ void readFrameClock(int64_t counterReading) {
 
 void resizeViewport(int32_t width, int32_t height) {
     glViewport(0, 0, width, height == 0 ? 1 : height);
+}
+
+bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam) {
+    if (virtualKey != WPARAM(VK_F11) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
+        GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) {
+        return false;
+    }
+    const bool repeated = (uintptr_t(lParam) & (uintptr_t(1) << 30)) != 0;
+    if (!repeated) {
+        switchFullscreen(window);
+    }
+    return true;
 }
 
 void handleKey(WPARAM code) {

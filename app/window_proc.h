@@ -17,8 +17,9 @@ extern int64_t counterStart;     // the counter when the clock started
 constexpr int64_t FrameClockLimit = 32;
 constexpr int64_t FrameClockRebase = 16;
 
-// Creation, size, paint, characters and destruction; everything else gets default handling.
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Creation, size, paint, F11, characters and destruction; everything else gets default
+// handling.
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // One reading of the frame clock, the counter at `counterReading`: elapsed rounded from the
 // exact seconds since counterStart, frameDelta from those seconds less the previous elapsed,
@@ -28,6 +29,10 @@ void readFrameClock(int64_t counterReading);
 
 // The OpenGL viewport over the client area; a height of 0 becomes 1.
 void resizeViewport(int32_t width, int32_t height);
+
+// F11 without Ctrl, Alt or the logo key switches the window between fullscreen and windowed;
+// a held key switches once, not at the keyboard's repeat rate. True when the key was F11.
+bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam);
 
 // Applies one character code: 13 toggles the animation, 32 the camera, 27 puts the fire out.
 void handleKey(WPARAM code);

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "app/pixel_format.h"
+#include "platform/additions.h"
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
 
