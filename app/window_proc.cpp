@@ -1,13 +1,12 @@
 // The window procedure: creation sets up the pixel format and the OpenGL context, size sets
-// the viewport, paint reads the frame clock and draws one frame, characters are key commands.
+// the viewport, paint reads the frame clock and draws one frame, F11 switches fullscreen,
+// characters are key commands.
 #include "app/window_proc.h"
 
 #include <GL/gl.h>
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "app/win_main.h"
+#include "platform/additions.h"
 #include "platform/command_line.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
@@ -15,13 +14,10 @@
 
 HDC deviceContext = nullptr;
 HGLRC renderContext = nullptr;
-PIXELFORMATDESCRIPTOR pixelFormatRequest = {};
 int64_t counterFrequency = 0;
 int64_t counterStart = 0;
 
 namespace {
-
-bool pixelFormatRequestBuilt = false;
 
 // Returns -1 when the window cannot get a pixel format or an OpenGL context, so that the
 // window is not made and the user is told instead of shown an empty window.
@@ -62,13 +58,7 @@ void onPaint(HWND window) {
     }
     LARGE_INTEGER reading;
     QueryPerformanceCounter(&reading);
-    float previous = elapsed;
-    int64_t ticks = reading.QuadPart - counterStart;
-    double seconds = double(ticks) / double(counterFrequency);
-    elapsed = float(seconds);
-    // From the unrounded seconds, not the difference of the two stored floats.
-    frameDelta = float(seconds - double(previous));
-    keepFrameClockSmall(ticks);
+    readFrameClock(reading.QuadPart);
     renderFrame();
     SwapBuffers(deviceContext);
     ValidateRect(window, nullptr);
@@ -82,7 +72,7 @@ void onDestroy() {
 
 } // namespace
 
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         return onCreate(window);
@@ -92,8 +82,14 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         onPaint(window);
         return 0;
+    case WM_KEYDOWN:
+        // A screen saver's module leaves the keys to the saver, and its window stays as given.
+        if (!settings.screensaver && handleFullscreenKey(window, wParam, lParam)) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_CHAR:
-        if (!settings.screensaver) { // a screen saver's module leaves the keys to the saver
+        if (!settings.screensaver) {
             handleKey(wParam);
         }
         return 0;
@@ -105,26 +101,30 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-int setupPixelFormat(HDC dc) {
-    if (!pixelFormatRequestBuilt) {
-        pixelFormatRequest = PIXELFORMATDESCRIPTOR{};
-        pixelFormatRequest.nSize = sizeof(PIXELFORMATDESCRIPTOR);
-        pixelFormatRequest.nVersion = 1;
-        pixelFormatRequest.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pixelFormatRequest.iPixelType = PFD_TYPE_RGBA;
-        pixelFormatRequest.cColorBits = BYTE(GetDeviceCaps(dc, BITSPIXEL));
-        pixelFormatRequest.cDepthBits = 16;
-        pixelFormatRequest.iLayerType = PFD_MAIN_PLANE;
-        pixelFormatRequestBuilt = true;
-    }
-    int format = ChoosePixelFormat(dc, &pixelFormatRequest);
-    debugPrint("PixelFormat Selected: %d\nBPP: %d\n", format, GetDeviceCaps(dc, BITSPIXEL));
-    SetPixelFormat(dc, format, &pixelFormatRequest);
-    return format;
+void readFrameClock(int64_t counterReading) {
+    float previous = elapsed;
+    int64_t ticks = counterReading - counterStart;
+    double seconds = double(ticks) / double(counterFrequency);
+    elapsed = float(seconds);
+    // From the unrounded seconds, not the difference of the two stored floats.
+    frameDelta = float(seconds - double(previous));
+    keepFrameClockSmall(ticks);
 }
 
 void resizeViewport(int32_t width, int32_t height) {
     glViewport(0, 0, width, height == 0 ? 1 : height);
+}
+
+bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam) {
+    if (virtualKey != WPARAM(VK_F11) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
+        GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) {
+        return false;
+    }
+    const bool repeated = (uintptr_t(lParam) & (uintptr_t(1) << 30)) != 0;
+    if (!repeated) {
+        switchFullscreen(window);
+    }
+    return true;
 }
 
 void handleKey(WPARAM code) {
@@ -143,11 +143,10 @@ void handleKey(WPARAM code) {
     }
 }
 
-void debugPrint(const char* format, ...) {
-    char buffer[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    OutputDebugStringA(buffer);
+void resetWindowProc() {
+    deviceContext = nullptr;
+    renderContext = nullptr;
+    resetPixelFormat();
+    counterFrequency = 0;
+    counterStart = 0;
 }

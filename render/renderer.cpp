@@ -8,14 +8,14 @@
 #include <cmath>
 
 #include "render/frame_inputs.h"
+#include "render/view_volume.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 
 float lastAspect = 0.0f;
 const float shadeFactors[9] = {0.2f, 0.6f, 1.0f, 0.6f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f};
 const float woodColor[3] = {0.43f, 0.25f, 0.1f};
 float logShades[9][3] = {};
-float sceneTime = 0.0f;
-float timeScale = 0.0f;
 
 float clientAspect() {
     // The quotient of the two integers is formed in double and held as a float: 640x480 gives
@@ -24,17 +24,10 @@ float clientAspect() {
 }
 
 void setViewVolume(float aspect) {
+    const ViewVolume volume = viewVolumeFor(aspect);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // The float ratio against 4/3 in double never ties. A NaN fails the test and takes the
-    // second branch.
-    const double fourThirds = 4.0 / 3.0;
-    if (double(aspect) > fourThirds) {
-        gluOrtho2D(-double(aspect), double(aspect), -1.0, 1.0);
-    } else {
-        const double halfHeight = fourThirds / double(aspect);
-        gluOrtho2D(-fourThirds, fourThirds, -halfHeight, halfHeight);
-    }
+    gluOrtho2D(volume.left, volume.right, volume.bottom, volume.top);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     lastAspect = aspect;
@@ -72,4 +65,11 @@ bool initRenderer() {
     timeScale = 1.0f;
     resetScene();
     return true;
+}
+
+void resetRenderer() {
+    lastAspect = 0.0f;
+    for (auto& shade : logShades) {
+        shade[0] = shade[1] = shade[2] = 0.0f;
+    }
 }

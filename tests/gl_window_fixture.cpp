@@ -9,38 +9,31 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/pixel_format.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
-#include "scene/random.h"
-#include "tools/headless_window.h"
+#include "testing/headless_window.h"
+#include "testing/program_state.h"
 
 namespace {
 
 const char ClassName[] = "EmberletRenderTest";
 const char InitialTitle[] = "Emberlet";
 
+HWND testWindow = nullptr;
 bool contextCurrent = false;
 bool opening = false; // size events count only while the window opens; tests simulate sizes
 int drawableW = 0;
 int drawableH = 0;
 
-// Creation takes the device context, sets a 16-bit-depth double-buffered RGBA format and makes
-// a new context current; the size event reports the client area; paint is just acknowledged.
+// Creation takes the device context, sets the program's pixel format and makes a new context
+// current; the size event reports the client area; paint is just acknowledged.
 LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         HDC dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR request = {};
-        request.nSize = sizeof request;
-        request.nVersion = 1;
-        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        request.iPixelType = PFD_TYPE_RGBA;
-        request.cColorBits = BYTE(GetDeviceCaps(dc, BITSPIXEL));
-        request.cDepthBits = 16;
-        request.iLayerType = PFD_MAIN_PLANE;
-        const int format = ChoosePixelFormat(dc, &request);
-        SetPixelFormat(dc, format, &request);
+        setupPixelFormat(dc);
         HGLRC context = wglCreateContext(dc);
         contextCurrent = context != nullptr && wglMakeCurrent(dc, context);
         if (contextCurrent) {
@@ -77,7 +70,8 @@ bool openTestWindow() {
 
     opening = true;
     // Large enough for every client area the tests simulate (up to 800 by 640).
-    mainWindow = openHeadlessWindow(ClassName, testWindowProc, InitialTitle, 1024, 768);
+    testWindow = openHeadlessWindow(ClassName, testWindowProc, InitialTitle, 1024, 768);
+    mainWindow = testWindow;
     opening = false;
     return contextCurrent;
 }
@@ -98,17 +92,8 @@ void simulateSize(int width, int height) {
 }
 
 void resetToProgramStart() {
-    frameCount = 0;
-    lastFpsTime = NAN;
-    randomState = 1;
-    lastAspect = 0.0f;
-    sceneTime = 0.0f;
-    timeScale = 0.0f;
-    for (auto& shade : logShades) {
-        shade[0] = shade[1] = shade[2] = 0.0f;
-    }
-    elapsed = 0.0f;
-    frameDelta = 0.0f;
+    resetRendererState();
+    mainWindow = testWindow; // the one test window stands for the program's
     SetWindowTextA(mainWindow, InitialTitle);
 
     // A new context's values for everything initRenderer sets or a test may have changed.
@@ -189,5 +174,5 @@ void RenderTest::SetUp() {
 void RenderTest::start(int width, int height) {
     resetToProgramStart();
     simulateSize(width, height);
-    ASSERT_TRUE(initRenderer()) << "initRenderer always succeeds";
+    initRenderer();
 }

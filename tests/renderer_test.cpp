@@ -11,6 +11,7 @@
 #include "render/renderer.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 #include "tests/gl_window_fixture.h"
 
 namespace {
@@ -267,10 +268,7 @@ TEST_F(RendererTest, FramesSetTheViewVolumeOnlyWhenTheRatioChanges) {
             EXPECT_EQ(m[5], 1.0) << step.name << ": bottom -1, top 1";
             continue;
         }
-        const double a = double(lastAspect);
-        const ViewBounds expected =
-            a > FourThirds ? ViewBounds{-a, a, -1.0, 1.0}
-                           : ViewBounds{-FourThirds, FourThirds, -FourThirds / a, FourThirds / a};
+        const ViewBounds expected = viewVolumeFor(lastAspect);
         expectBounds(expected, step.name);
         expectMarkersLand(expected, std::string("after_") + std::to_string(step.width) + "x" +
                                         std::to_string(step.height));

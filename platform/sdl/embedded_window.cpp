@@ -4,7 +4,7 @@
 // connection of its own; SDL's connection draws.
 #include <SDL_syswm.h>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
