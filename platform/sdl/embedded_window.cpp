@@ -210,28 +210,6 @@ bool embedInParent(PlatformWindow*) {
 }
 
 void destroyChildSdlWindow(PlatformWindow* window) {
-    Display* sdlDisplay = nullptr;
-    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
-    if (child != None) {
-        // SDL hides a window before it destroys it, and then waits for the window's unmap.
-        // The child may already have gone with its parent, and then no unmap would ever come:
-        // one is put on SDL's queue for the wait to find.
-        XEvent unmapped = {};
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = sdlDisplay;
-        unmapped.xunmap.event = child;
-        unmapped.xunmap.window = child;
-        XPutBackEvent(sdlDisplay, &unmapped);
-    }
-    SDL_DestroyWindow(window->sdlWindow);
-    if (sdlDisplay) {
-        // The errors of a child that has gone arrive now, while windowGoneOnError answers
-        // them; SDL puts Xlib's own handler back when it closes its connection.
-        XSync(sdlDisplay, False);
-    }
-}
-
-void destroyChildSdlWindow(PlatformWindow* window) {
     SDL_DestroyWindow(window->sdlWindow);
 }
 
