@@ -53,10 +53,14 @@ bool attributesOf(Display* display, Window id, XWindowAttributes& out) {
     return got != 0 && failedRequests == 0;
 }
 
-// Every child window embedded in this run and its parent, kept after the child has gone: an X
-// error about one of them can arrive after the window's own end.
-constexpr int MaxEmbedded = 2 * MaxWindows;
-Window embeddedIds[MaxEmbedded];
+// Every child window embedded in this run, with its parent (None for the root, which never
+// goes), kept after the child has gone: an X error about one of them can arrive after the
+// window's own end.
+struct Embedded {
+    Window child, parent;
+    PlatformWindow* window;
+};
+Embedded embedded[MaxWindows];
 int embeddedCount = 0;
 XErrorHandler outerHandler = nullptr;
 
@@ -66,11 +70,11 @@ XErrorHandler outerHandler = nullptr;
 // before its clean end. Any other error goes to the handler that was there before.
 int windowGoneOnError(Display* display, XErrorEvent* error) {
     for (int i = 0; i < embeddedCount; ++i) {
-        if (error->resourceid == embeddedIds[i]) {
-            for (PlatformWindow& window : windowTable) {
-                if (window.used && window.parentId != 0 && window.parentId == embeddedIds[i | 1]) {
-                    PostMessageA(&window, WM_CLOSE, 0, 0);
-                }
+        const Embedded& one = embedded[i];
+        if (error->resourceid == one.child ||
+            (one.parent != None && error->resourceid == one.parent)) {
+            if (one.window->used && one.window->parentId != 0) {
+                PostMessageA(one.window, WM_CLOSE, 0, 0);
             }
             return 0;
         }
@@ -132,9 +136,9 @@ bool embedInParent(PlatformWindow* window) {
     XReparentWindow(watch(), child, window->parentId, window->x, window->y);
     XSelectInput(watch(), window->parentId, StructureNotifyMask);
     XSync(watch(), False);
-    if (embeddedCount + 2 <= MaxEmbedded) {
-        embeddedIds[embeddedCount++] = child; // even places: children, odd: their parents
-        embeddedIds[embeddedCount++] = window->parentId;
+    if (embeddedCount < MaxWindows) {
+        embedded[embeddedCount++] =
+            Embedded{child, window->parentIsRoot ? None : Window(window->parentId), window};
     }
     if (!outerHandler) {
         outerHandler = XSetErrorHandler(windowGoneOnError);
