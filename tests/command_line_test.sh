@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The program's command line without a display: for each row of arguments, the exit status and
-# what each stream shows. Usage: command_line_test.sh PROGRAM VERSION
+# The whole program's command line without a display: for each row of arguments that gets past
+# the command-line reader (whose own rows are command_line_test.cpp's), the exit status and what
+# each stream shows; and --help into a full device. Usage: command_line_test.sh PROGRAM VERSION
 set -uo pipefail
 program=${1:?usage: command_line_test.sh PROGRAM VERSION}
 version=${2:?usage: command_line_test.sh PROGRAM VERSION}
@@ -18,44 +19,20 @@ no_display='emberlet: cannot open a display: .+'
 # "line: TEXT" (TEXT, then the usage), "re: REGEX" (one line matching it), or "" (nothing).
 table=$(
     cat <<EOT
---help                    | 0 | usage                  |
 --version                 | 0 | re: emberlet $version  |
---vers                    | 0 | re: emberlet $version  |
---help --bogus            | 0 | usage                  |
---fullscreen --version    | 0 | re: emberlet $version  |
 --bogus                   | 2 |                        | line: emberlet: unrecognized option '--bogus'
---bogus --help            | 2 |                        | line: emberlet: unrecognized option '--bogus'
--f                        | 2 |                        | line: emberlet: invalid option -- 'f'
---help=yes                | 2 |                        | line: emberlet: option '--help' doesn't allow an argument
---fullscreen=no           | 2 |                        | line: emberlet: option '--fullscreen' doesn't allow an argument
-fire                      | 2 |                        | line: emberlet: unexpected argument 'fire'
--- --help                 | 2 |                        | line: emberlet: unexpected argument '--help'
                           | 1 |                        | re: $no_display
 --fullscreen              | 1 |                        | re: $no_display
 --full                    | 1 |                        | re: $no_display
 --                        | 1 |                        | re: $no_display
---fps 60 --version        | 0 | re: emberlet $version  |
---fps                     | 2 |                        | line: emberlet: option '--fps' requires an argument
---fps 0                   | 2 |                        | line: emberlet: --fps takes frames a second from 1 to 1000, not '0'
---fps=1001                | 2 |                        | line: emberlet: --fps takes frames a second from 1 to 1000, not '1001'
---fps=60x                 | 2 |                        | line: emberlet: --fps takes frames a second from 1 to 1000, not '60x'
---fps=-60                 | 2 |                        | line: emberlet: --fps takes frames a second from 1 to 1000, not '-60'
---fps=99999999999999999999 | 2 |                       | line: emberlet: --fps takes frames a second from 1 to 1000, not '99999999999999999999'
 --fps=1                   | 1 |                        | re: $no_display
 --fps 1000                | 1 |                        | re: $no_display
---window-id               | 2 |                        | line: emberlet: option '--window-id' requires an argument
---window-id 0             | 2 |                        | line: emberlet: --window-id takes an X window id, not '0'
---window-id=0x20000000    | 2 |                        | line: emberlet: --window-id takes an X window id, not '0x20000000'
---window-id=window        | 2 |                        | line: emberlet: --window-id takes an X window id, not 'window'
 --window-id=0x1fffffff    | 1 |                        | re: $no_display
 --window-id 4194310       | 1 |                        | re: $no_display
 --root                    | 1 |                        | re: $no_display
---root=yes                | 2 |                        | line: emberlet: option '--root' doesn't allow an argument
 XSCREENSAVER_WINDOW=0x400006 | 1 |                     | re: $no_display
 XSCREENSAVER_WINDOW=0x400006 --root | 1 |              | re: $no_display
-XSCREENSAVER_WINDOW=screen --root | 1 |                | re: emberlet: XSCREENSAVER_WINDOW is not an X window id: 'screen'
 XSCREENSAVER_WINDOW=screen --window-id 7 | 1 |         | re: $no_display
-XSCREENSAVER_WINDOW=screen --help | 0 | usage          |
 EOT
 )
 

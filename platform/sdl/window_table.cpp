@@ -205,7 +205,6 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     window->used = true;
     window->procedure = entry->record.lpfnWndProc;
     window->classStyle = entry->record.style;
-    window->style = style;
     window->x = x;
     window->y = y;
     window->width = width;
