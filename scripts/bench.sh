@@ -102,6 +102,7 @@ for driver in offscreen x11; do
 done
 need_figures fps fps_steady fps_turning fps_clear_swap ok_to_first_frame_by_title_ms \
     ok_to_first_pixel_ms ok_to_window_ms
+need_figures fps_cap cpu_uncapped_percent fps_uncapped cpu_capped_percent fps_capped
 need_figures startup rounds program_start_to_help_box_ms program_ok_to_window_mapped_ms \
     program_ok_to_first_frame_ms bare_start_to_sdl_init_ms bare_start_to_message_box_ms \
     bare_sdl_init_to_window_and_context_ms bare_sdl_init_to_window_mapped_ms \

@@ -325,7 +325,7 @@ struct CappedRun {
 };
 CappedRun capped;
 
-constexpr double CountSeconds = 1.0;
+constexpr double CountSeconds = 2.0;
 constexpr int WarmUpPaints = 10;
 
 void cappedRun(const MSG* message) {
@@ -357,11 +357,11 @@ void cappedRun(const MSG* message) {
     }
 }
 
-// With a frame rate set, frames keep to it (also when a period is no whole number of
-// milliseconds, as 1/120 s is not), and between frames the loop waits for messages: a key
-// pushed between two frames is taken at once.
+// With a frame rate set, frames keep to it, also when a period is no whole number of
+// milliseconds: at 60 a second, waits of 16 ms would give 62.5 frames and waits of 17 ms 58.8.
+// Between frames the loop waits for messages: a key pushed between two frames is taken at once.
 TEST_F(WinMainTest, CappedLoopKeepsToTheRateAndTakesMessagesBetweenFrames) {
-    for (int rate : {120, 10}) {
+    for (int rate : {60, 10}) {
         resetShellState();
         platformSetMessageBoxAnswer(IDOK);
         settings.frameRate = rate;
@@ -380,7 +380,7 @@ TEST_F(WinMainTest, CappedLoopKeepsToTheRateAndTakesMessagesBetweenFrames) {
         EXPECT_EQ(status, 0) << rate;
         ASSERT_TRUE(capped.closing) << rate << " fps: the run reached its close";
         const double measured = capped.counted / (capped.countedUntil - capped.countFrom);
-        EXPECT_NEAR(measured, rate, 0.04 * rate)
+        EXPECT_NEAR(measured, rate, 0.01 * rate)
             << capped.counted << " frames in " << capped.countedUntil - capped.countFrom << " s";
         const double latency = capped.keyTakenAt - capped.pushedAt;
         EXPECT_LT(latency, 0.25 / rate + 0.005)
