@@ -2,6 +2,8 @@
 // frame is due), and no processor time while the window cannot be seen.
 #include "app/message_loop.h"
 
+#include <cstdint>
+
 namespace {
 
 // True while no frame could be seen: the window is minimised or hidden, or its client area is

@@ -66,18 +66,21 @@ XErrorHandler outerHandler = nullptr;
 
 // A screen saver destroys the window it gave as soon as it has told its module to end, which
 // takes the child with it, so requests about the child can fail while the run is still ending.
-// Such an error means that the window has gone: it closes the child, and never ends the process
-// before its clean end. Any other error goes to the handler that was there before.
+// An error about a window that no longer exists closes the child; no error about the child or
+// its parent ends the process before its clean end (SDL's focus request, for one, fails while
+// the parent is not shown). Any other error goes to the handler that was there before.
 int windowGoneOnError(Display* display, XErrorEvent* error) {
     for (int i = 0; i < embeddedCount; ++i) {
         const Embedded& one = embedded[i];
-        if (error->resourceid == one.child ||
-            (one.parent != None && error->resourceid == one.parent)) {
-            if (one.window->used && one.window->parentId != 0) {
-                PostMessageA(one.window, WM_CLOSE, 0, 0);
-            }
-            return 0;
+        if (error->resourceid != one.child &&
+            (one.parent == None || error->resourceid != one.parent)) {
+            continue;
         }
+        const bool gone = error->error_code == BadWindow || error->error_code == BadDrawable;
+        if (gone && one.window->used && one.window->parentId != 0) {
+            PostMessageA(one.window, WM_CLOSE, 0, 0);
+        }
+        return 0;
     }
     return outerHandler ? outerHandler(display, error) : 0;
 }

@@ -56,7 +56,15 @@ module_window() { program_windows | head -n1; }
 window=$(poll 250 0.04 module_window) || fail "no module window within 10 s of -activate (log: $saver_log)"
 parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: //p')
 [[ $parent == *'"XScreenSaver"'* ]] || fail "the module's window is not inside the screen saver's window: $parent"
-module_pid=$(pgrep -f -x -- "$PROGRAM --root") || fail "no module process"
+# The module's process: the program started on this display (xscreensaver adds the screen).
+on_this_display() {
+    local pid
+    for pid in $(pgrep -f -x -- "$PROGRAM --root" || true); do
+        grep -qzE "^DISPLAY=$DISPLAY(\.[0-9]+)?\$" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+    done
+}
+module_pid=$(on_this_display | head -n1)
+[ -n "$module_pid" ] || fail "no module process on $DISPLAY"
 sleep 3 # a flame lives 3 s: the fire has built up
 eval "$(xdotool getwindowgeometry --shell "$window")"
 fire_in_place "$(screenshot root xscreensaver.png)" "${WIDTH}x${HEIGHT}"
