@@ -12,6 +12,9 @@ MSG queue[QueueSize];
 int queueHead = 0; // oldest message
 int queueCount = 0;
 
+// The longest sleep in WaitMessage before an end signal is looked at.
+constexpr int SignalCheckMs = 250;
+
 bool quitPosted = false;
 int quitCode = 0;
 
@@ -161,8 +164,22 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-// Takes everything SDL has; size changes go straight to the window procedure.
+void closeEveryWindow() {
+    for (PlatformWindow& window : windowTable) {
+        if (window.used) {
+            enqueue(&window, WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+// Takes everything SDL has; size changes go straight to the window procedure. An end signal
+// asks every window to close, once.
 void pumpEvents() {
+    static bool closeAsked = false;
+    if (endSignal() != 0 && !closeAsked) {
+        closeAsked = true;
+        closeEveryWindow();
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
@@ -177,12 +194,13 @@ void pumpEvents() {
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
             break;
-        case SDL_QUIT: // an interrupt or termination signal: ask every window to close
-            for (PlatformWindow& window : windowTable) {
-                if (window.used) {
-                    enqueue(&window, WM_CLOSE, 0, 0);
-                }
+        case SDL_QUIT:
+            // With SDL's signal handlers off, SDL's Wayland driver sends this only when the
+            // connection to the compositor is broken.
+            if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+                endForLostDisplay();
             }
+            closeEveryWindow();
             break;
         default: // text input is ignored: TranslateMessage makes the characters
             break;
@@ -253,7 +271,13 @@ BOOL WaitMessage() {
     }
     // Blocks on the display connection (or polls SDL's queue once a millisecond where the
     // driver cannot block); with no event to fill in, the event stays queued for the peek.
-    SDL_WaitEvent(nullptr);
+    // SDL's wait goes on through signals, so it is cut into spans after which an end signal
+    // is seen.
+    while (SDL_WaitEventTimeout(nullptr, SignalCheckMs) == 0) {
+        if (endSignal() != 0) {
+            break;
+        }
+    }
     return 1;
 }
 

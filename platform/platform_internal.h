@@ -3,6 +3,8 @@
 #pragma once
 
 #include <SDL.h>
+#include <csignal>
+#include <sys/types.h>
 
 #include "platform/platform.h"
 
@@ -70,6 +72,14 @@ struct FrameExtents {
 // when no window manager says.
 bool frameExtents(SDL_Window* window, FrameExtents& out);
 
+// Notes the keyboard focus as a new window finds it; gives it back as the window goes, on an
+// X server where no window manager does that.
+void noteInputFocus(SDL_Window* window);
+void restoreInputFocus(SDL_Window* window);
+
+// Writes `emberlet: WHAT: ` and SDL's last error on standard error.
+void reportSdlFailure(const char* what);
+
 // Forgets every queued message for `window` (all of them for null).
 void purgeMessages(PlatformWindow* window);
 
@@ -81,3 +91,31 @@ void applyStartFullscreen(PlatformWindow* window);
 // F11 without Ctrl, Alt or the logo key switches its window between fullscreen and windowed;
 // true when the key was taken for that and is no key press for the program.
 bool switchFullscreenOnKey(const SDL_KeyboardEvent& key);
+
+// ---- Signals that end the run (end_signals.cpp) ----
+// Interrupt, termination and hang-up, unless ignored at start, are recorded from now on.
+void catchEndSignals();
+// The signal recorded, or 0.
+int endSignal();
+// At the very end: with a signal recorded, the process ends by it.
+void endAsSignalled();
+// From beginBox to endBox a box is up: a signal ends the process at once, and the box's
+// helper with it (a child SDL forks for its box goes by itself).
+void beginBox();
+void setBoxHelper(pid_t pid);
+void endBox();
+// Ends the box's helper, if one runs.
+void endBoxHelper();
+// With `block`, holds the end signals back and keeps the mask they replaced in `previous`;
+// without, puts `previous` back.
+void blockEndSignals(bool block, sigset_t* previous);
+// True in the child SDL forks to show a box.
+bool inBoxChild();
+
+// ---- The display connection (display_connection.cpp) ----
+// One line naming the display, the box's helper ended, exit status 1.
+[[noreturn]] void endForLostDisplay();
+// From now on a broken X connection ends the run that way.
+void watchDisplayConnection();
+// Reads the display connection, and ends the run that way when it is gone.
+void checkDisplayConnection();

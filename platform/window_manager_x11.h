@@ -6,3 +6,6 @@
 
 // True when an EWMH window manager runs on the screen of `root`.
 bool windowManagerRuns(Display* display, Window root);
+
+// True when `window` exists on the display (X errors are caught, not reported).
+bool windowExists(Display* display, Window window);

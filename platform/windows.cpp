@@ -1,5 +1,6 @@
 // Window classes and windows: registration, creation with its WM_CREATE, showing, paint
 // state, titles and the default handling that destroys a window on WM_CLOSE.
+#include <cstdio>
 #include <cstring>
 
 #include "platform/platform_internal.h"
@@ -100,10 +101,21 @@ bool createSdlWindow(PlatformWindow* window) {
     int y = window->y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->y;
     int width = window->width == CW_USEDEFAULT || window->width <= 0 ? 640 : window->width;
     int height = window->height == CW_USEDEFAULT || window->height <= 0 ? 480 : window->height;
+    // libdecor waits on a dead Wayland connection without end: the connection is read first.
+    checkDisplayConnection();
     window->sdlWindow =
         SDL_CreateWindow(window->title, x, y, width, height,
                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-    return window->sdlWindow != nullptr;
+    if (!window->sdlWindow) {
+        reportSdlFailure("cannot create an OpenGL window");
+        return false;
+    }
+    noteInputFocus(window->sdlWindow);
+    return true;
+}
+
+void reportSdlFailure(const char* what) {
+    std::fprintf(stderr, "emberlet: %s: %s\n", what, SDL_GetError());
 }
 
 void reportSize(PlatformWindow* window) {
@@ -144,6 +156,7 @@ void destroyWindow(PlatformWindow* window) {
     }
     releaseContextsOf(window);
     if (window->sdlWindow) {
+        restoreInputFocus(window->sdlWindow);
         SDL_DestroyWindow(window->sdlWindow);
     }
     purgeMessages(window);

@@ -148,11 +148,12 @@ press() { # press WINDOW KEY: there is no window manager, so point at the window
     timeout 10 xdotool mousemove --window "$1" 10 10 windowfocus "$1" key "$2"
 }
 if [ -x "$bin" ]; then
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -noreset -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
     wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
     export DISPLAY=:$(head -1 "$work/display")
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
+    export DBUS_SESSION_BUS_ADDRESS=disabled:
     # A time limit on the whole run, so a program that never closes cannot hang the test.
     timeout 90 "$bin" >"$work/app.log" 2>&1 &
     app_pid=$!
