@@ -1,21 +1,51 @@
 #!/usr/bin/env bash
 # A start-up failure is not reported as success: on an X server without OpenGL (Xvfb without
-# its GLX extension) OK on the help box leads to the "Fatal Blow" box for the window, the same
-# text on standard error, and exit status 1 once the box is closed.
+# its GLX extension), with OpenGL 1.1 alone, and on a screen of depth 8, OK on the help box
+# leads to the "Fatal Blow" box for the window, the same text on standard error with a second
+# line giving SDL's reason, and exit status 1 once the box is closed. With standard input,
+# output and error closed the same failure ends the same way (those descriptors must not become
+# the display connection's).
 # Usage: start_failure_test.sh PROGRAM [ARTIFACT_DIR]
 source "$(dirname "$0")/lib.sh" "$@"
 
-start_xvfb -extension GLX
-start_program
-box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
-type_key "$box" Return
-error=$(wait_window "Fatal Blow" 10) || fail "no \"Fatal Blow\" box within 10 s of OK"
-screenshot "$error" start_failure.png >/dev/null
-[ -z "$(program_windows)" ] || fail "an effect window is shown beside the error box"
-type_key "$error" Return
-wait_exit 5
-[ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS after the start-up failure, expected 1"
-grep -qx 'emberlet: Failed to create the effect window.' "$PROGRAM_ERR" ||
-    fail "standard error does not say what failed"
-echo "standard error: $(grep '^emberlet: ' "$PROGRAM_ERR")"
-echo "PASS: the failure ended with status 1"
+# case: the Xvfb's screen, its options, and the program's settings ("-": none).
+cases=(
+    "1280x1024x24 -extension:GLX -"
+    "1280x1024x24 - MESA_GL_VERSION_OVERRIDE=1.1"
+    "1280x1024x8 - -"
+    "1280x1024x24 -extension:GLX closed"
+)
+for row in "${cases[@]}"; do
+    read -r screen options settings <<<"$row"
+    what="screen $screen, Xvfb ${options//:/ }, program $settings"
+    options=${options//-extension:/-extension }
+    [ "$options" = - ] && options=
+    # shellcheck disable=SC2086 # the options are words
+    XVFB_SCREEN=$screen start_xvfb $options
+    if [ "$settings" = closed ]; then
+        "$PROGRAM" <&- >&- 2>&- &
+        PROGRAM_PID=$!
+    elif [ "$settings" = - ]; then
+        start_program
+    else
+        start_program "$settings"
+    fi
+    box=$(wait_window "Emberlet" 10) || fail "$what: no help box within 10 s"
+    type_key "$box" Return
+    error=$(wait_window "Fatal Blow" 10) || fail "$what: no \"Fatal Blow\" box within 10 s of OK"
+    screenshot "$error" start_failure.png >/dev/null
+    [ -z "$(program_windows)" ] || fail "$what: an effect window is shown beside the error box"
+    type_key "$error" Return
+    wait_exit 10
+    [ "$EXIT_STATUS" -eq 1 ] || fail "$what: exit status $EXIT_STATUS after the start-up failure, expected 1"
+    if [ "$settings" != closed ]; then
+        grep -qx 'emberlet: Failed to create the effect window.' "$PROGRAM_ERR" ||
+            fail "$what: standard error does not say what failed"
+        grep -qE '^emberlet: cannot create an OpenGL (window|context): .+' "$PROGRAM_ERR" ||
+            fail "$what: standard error does not give SDL's reason"
+    fi
+    echo "$what: status 1; $(grep '^emberlet: ' "$PROGRAM_ERR" | tr '\n' ' ')"
+    : >"$PROGRAM_ERR"
+    stop_xvfb
+done
+echo "PASS: each failure ended with status 1"
