@@ -1,14 +1,14 @@
 // A display connection that dies ends the run: one line on standard error that names the
 // display, the box's helper ended, exit status 1. Nothing more is asked of the dead
 // connection, where SDL, libdecor and Xlib could otherwise wait or spin for ever.
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <pthread.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/platform_internal.h"
+#include "platform/additions.h"
+#include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
@@ -51,7 +51,7 @@ void endForLostDisplay() {
     endBoxHelper();
     const char* name = onDriver("wayland") ? "WAYLAND_DISPLAY" : "DISPLAY";
     const char* value = std::getenv(name);
-    std::fprintf(stderr, "emberlet: lost the connection to the display: %s=%s\n", name,
+    printError("emberlet: lost the connection to the display: %s=%s\n", name,
                  value ? value : (onDriver("wayland") ? "wayland-0" : ""));
     _exit(1);
 }

@@ -7,7 +7,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 namespace {
 

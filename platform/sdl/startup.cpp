@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "platform/command_line.h"
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 struct PlatformInstance {};
 

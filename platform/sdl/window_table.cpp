@@ -1,10 +1,10 @@
 // Window classes and windows: registration, creation with its WM_CREATE, showing, paint
 // state, titles and the default handling that destroys a window on WM_CLOSE.
-#include <cstdio>
 #include <cstring>
 
-#include "platform/platform_internal.h"
+#include "platform/additions.h"
 #include "platform/platform_testing.h"
+#include "platform/sdl/platform_internal.h"
 
 struct PlatformCursor {};
 
@@ -115,7 +115,7 @@ bool createSdlWindow(PlatformWindow* window) {
 }
 
 void reportSdlFailure(const char* what) {
-    std::fprintf(stderr, "emberlet: %s: %s\n", what, SDL_GetError());
+    printError("emberlet: %s: %s\n", what, SDL_GetError());
 }
 
 void reportSize(PlatformWindow* window) {

@@ -3,12 +3,12 @@
 // found is given back when it is destroyed, so that the display still takes keys afterwards.
 #include <SDL_syswm.h>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 
-#include "platform/window_manager_x11.h"
+#include "platform/sdl/x11_window_manager.h"
 
 namespace {
 
