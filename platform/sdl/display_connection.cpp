@@ -52,7 +52,7 @@ void endForLostDisplay() {
     const char* name = onDriver("wayland") ? "WAYLAND_DISPLAY" : "DISPLAY";
     const char* value = std::getenv(name);
     printError("emberlet: lost the connection to the display: %s=%s\n", name,
-                 value ? value : (onDriver("wayland") ? "wayland-0" : ""));
+               value ? value : (onDriver("wayland") ? "wayland-0" : ""));
     _exit(1);
 }
 

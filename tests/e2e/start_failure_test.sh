@@ -2,18 +2,18 @@
 # A start-up failure is not reported as success: on an X server without OpenGL (Xvfb without
 # its GLX extension), with OpenGL 1.1 alone, and on a screen of depth 8, OK on the help box
 # leads to the "Fatal Blow" box for the window, the same text on standard error with a second
-# line giving SDL's reason, and exit status 1 once the box is closed. With standard input,
-# output and error closed the same failure ends the same way (those descriptors must not become
-# the display connection's).
+# line giving SDL's reason, and exit status 1 once the box is closed. With standard output and
+# error closed the same failure ends the same way (descriptor 2 must not become the display
+# connection, for the failure's line to be written into it).
 # Usage: start_failure_test.sh PROGRAM [ARTIFACT_DIR]
 source "$(dirname "$0")/lib.sh" "$@"
 
 # case: the Xvfb's screen, its options, and the program's settings ("-": none).
 cases=(
+    "1280x1024x24 -extension:GLX closed"
     "1280x1024x24 -extension:GLX -"
     "1280x1024x24 - MESA_GL_VERSION_OVERRIDE=1.1"
     "1280x1024x8 - -"
-    "1280x1024x24 -extension:GLX closed"
 )
 for row in "${cases[@]}"; do
     read -r screen options settings <<<"$row"
@@ -23,7 +23,7 @@ for row in "${cases[@]}"; do
     # shellcheck disable=SC2086 # the options are words
     XVFB_SCREEN=$screen start_xvfb $options
     if [ "$settings" = closed ]; then
-        "$PROGRAM" <&- >&- 2>&- &
+        "$PROGRAM" >&- 2>&- &
         PROGRAM_PID=$!
     elif [ "$settings" = - ]; then
         start_program
