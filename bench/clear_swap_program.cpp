@@ -1,10 +1,13 @@
-// The program's window, context and message loop with an empty frame: each paint only clears
-// and swaps, and the title shows the frame rate once a second as the real program's does.
+// The program's window, pixel format, context and message loop with an empty frame: each paint
+// only clears and swaps, and the title shows the frame rate once a second as the real
+// program's does.
 // The floor of the whole program's frame rate, and of its memory, on the same stack.
 #include <GL/gl.h>
 
 #include <cstdio>
 
+#include "app/message_loop.h"
+#include "app/pixel_format.h"
 #include "platform/platform.h"
 
 namespace {
@@ -49,15 +52,7 @@ LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         deviceContext = GetDC(window);
-        PIXELFORMATDESCRIPTOR request = {};
-        request.nSize = sizeof request;
-        request.nVersion = 1;
-        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        request.iPixelType = PFD_TYPE_RGBA;
-        request.cColorBits = BYTE(GetDeviceCaps(deviceContext, BITSPIXEL));
-        request.cDepthBits = 16;
-        request.iLayerType = PFD_MAIN_PLANE;
-        SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request);
+        setupPixelFormat(deviceContext);
         renderContext = wglCreateContext(deviceContext);
         wglMakeCurrent(deviceContext, renderContext);
         return renderContext ? 0 : -1;
@@ -105,16 +100,5 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     QueryPerformanceCounter(&value);
     counterStart = value.QuadPart;
     running = true;
-
-    MSG message = {};
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    while (message.message != WM_QUIT) {
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        } else {
-            InvalidateRect(window, nullptr, 0);
-        }
-    }
-    return int(message.wParam);
+    return runMessageLoop(window);
 }

@@ -8,8 +8,7 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 # ends_lost WHAT DISPLAY: the program ended with status 1 and the line for DISPLAY.
 ends_lost() {
-    wait_exit 10
-    [ "$EXIT_STATUS" -eq 1 ] || fail "$1: exit status $EXIT_STATUS, expected 1"
+    expect_exit 10 1 "$1"
     [ "$(err_count "^emberlet: lost the connection to the display: $2\$")" -eq 1 ] ||
         fail "$1: standard error has no line \"emberlet: lost the connection to the display: $2\""
     echo "$1: status 1, $(grep '^emberlet: lost' "$PROGRAM_ERR")"

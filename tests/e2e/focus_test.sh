@@ -18,12 +18,10 @@ for end in Escape TERM; do
     [ "$during" = "$(printf '0x%x' "$window")" ] || fail "the effect window ($window) does not have the focus ($during)"
     if [ "$end" = Escape ]; then
         xdotool key Escape
-        wait_exit 10
-        [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+        expect_exit 10 0 ESC
     else
         kill -TERM "$PROGRAM_PID"
-        wait_exit 10
-        [ "$EXIT_STATUS" -eq 143 ] || fail "exit status $EXIT_STATUS after SIGTERM, expected 143"
+        expect_exit 10 143 SIGTERM
     fi
     after=$("$INPUT_FOCUS")
     [ "$after" = "$root" ] || [ "$after" = PointerRoot ] ||

@@ -39,9 +39,7 @@ gone() {
 ends_by() {
     local number
     number=$(kill -l "$1")
-    wait_exit 5
-    [ "$EXIT_STATUS" -eq $((128 + number)) ] ||
-        fail "$2: exit status $EXIT_STATUS, expected $((128 + number)) (ended by SIG$1)"
+    expect_exit 5 $((128 + number)) "$2 (ended by SIG$1)"
 }
 # box_gone PID WHAT [TITLE]: the box's process (and its window on X11) are gone within 3 s.
 box_gone() {

@@ -36,8 +36,7 @@ for row in "${cases[@]}"; do
     screenshot "$error" start_failure.png >/dev/null
     [ -z "$(program_windows)" ] || fail "$what: an effect window is shown beside the error box"
     type_key "$error" Return
-    wait_exit 10
-    [ "$EXIT_STATUS" -eq 1 ] || fail "$what: exit status $EXIT_STATUS after the start-up failure, expected 1"
+    expect_exit 10 1 "the start-up failure ($what)"
     if [ "$settings" != closed ]; then
         grep -qx 'emberlet: Failed to create the effect window.' "$PROGRAM_ERR" ||
             fail "$what: standard error does not say what failed"

@@ -29,6 +29,5 @@ type_key "$window" F11
 poll 150 0.02 size_is "${windowed%x*}" "${windowed#*x}" >/dev/null ||
     fail "second F11: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected $windowed"
 type_key "$window" Escape
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+expect_exit 10 0 ESC
 echo "PASS"
