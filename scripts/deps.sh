@@ -9,11 +9,11 @@ build_pkgs=(cmake g++ make pkg-config libsdl2-dev libgl-dev libglu1-mesa-dev lib
 run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # What the tests call: Xvfb and its fonts, xdotool, xwininfo and xprop (x11-utils), ImageMagick
 # (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
-# desktop-file-validate, appstreamcli, man, openbox, weston, and clang with libFuzzer for the
-# fuzzing run; libxdamage-dev for the start-up measurement's probe, which sees windows being
-# drawn through DAMAGE.
+# desktop-file-validate, appstreamcli, man, openbox, weston, ps and pgrep (procps), and clang
+# with libFuzzer for the fuzzing run; libxdamage-dev for the start-up measurement's probe, which
+# sees windows being drawn through DAMAGE.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
-           appstream man-db openbox weston clang libclang-rt-14-dev libxdamage-dev)
+           appstream man-db openbox weston procps clang libclang-rt-14-dev libxdamage-dev)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 package_pkgs=(dpkg-dev file lintian)
 
