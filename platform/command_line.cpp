@@ -38,7 +38,7 @@ const char usage[] =
     "\n"
     "Exit status:\n"
     "  0  the window was closed, the fire went out, or Cancel was chosen\n"
-    "  1  no display could be opened, or the start failed\n"
+    "  1  no display could be opened or it was lost, or the start failed\n"
     "  2  the command line was wrong\n";
 
 // getopt names the program by argv[0] in its messages; the program's name is the same
