@@ -16,6 +16,9 @@
 
 namespace {
 
+// How many times the connection is read to find out whether it is still open.
+constexpr int ConnectionReads = 4;
+
 // Set by the child SDL forks to show its X11 box when that child's connection breaks; shared
 // with this process, which would otherwise go on to try zenity on the dead display.
 volatile sig_atomic_t* lostInBox = nullptr;
@@ -73,9 +76,14 @@ void checkDisplayConnection() {
         return;
     }
     // Reading the connection finds it closed: on X11 the I/O error handler above ends the run,
-    // on Wayland SDL queues its quit event, which nothing else sends here.
-    SDL_PumpEvents();
-    if (onDriver("wayland") && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
-        endForLostDisplay();
+    // on Wayland SDL queues its quit event, which nothing else sends here. SDL's Wayland pump
+    // reads nothing while events it read before wait to be dispatched, so a few pumps are
+    // needed to reach the end of the connection; none of them waits.
+    for (int pump = 0; pump < ConnectionReads; ++pump) {
+        SDL_PumpEvents();
+        if (onDriver("wayland") &&
+            SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {
+            endForLostDisplay();
+        }
     }
 }

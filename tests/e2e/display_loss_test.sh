@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The display goes away under the program: the X server or the Wayland compositor is killed
 # while the fire burns and while the help box is up. Each time the program ends within a few
-# seconds with status 1 and its own line naming the display it lost; on X11 nothing else is
-# written (no line of Xlib's, no zenity tried on the dead display).
+# seconds with status 1 and its one line naming the display it lost (not that the help box
+# could not be shown); on X11 nothing else is written (no line of Xlib's, no zenity tried on
+# the dead display).
 # Usage: display_loss_test.sh PROGRAM [ARTIFACT_DIR]
 source "$(dirname "$0")/lib.sh" "$@"
 
@@ -11,6 +12,7 @@ ends_lost() {
     expect_exit 10 1 "$1"
     [ "$(err_count "^emberlet: lost the connection to the display: $2\$")" -eq 1 ] ||
         fail "$1: standard error has no line \"emberlet: lost the connection to the display: $2\""
+    [ "$(err_count '^emberlet: ')" -eq 1 ] || fail "$1: other lines of the program's: $(grep '^emberlet: ' "$PROGRAM_ERR")"
     echo "$1: status 1, $(grep '^emberlet: lost' "$PROGRAM_ERR")"
 }
 # only_own_lines WHAT: every line on standard error is the program's own.
