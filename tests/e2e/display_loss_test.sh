@@ -47,7 +47,12 @@ for moment in fire box box box; do
     wait_err 'set_app_id\("zenity"\)' 1 10 || fail "no help box (zenity) within 10 s"
     if [ "$moment" = fire ]; then
         wait_err 'wl_keyboard@[0-9]+\.enter' 1 5 || fail "the help box never had the keyboard focus"
-        type_key "$WESTON_WINDOW" Return
+        # Under load zenity can have the focus a moment before it takes keys: OK again if the
+        # first press made no window.
+        for _ in 1 2 3; do
+            type_key "$WESTON_WINDOW" Return
+            wait_err 'set_app_id\("emberlet"\)' 1 3 && break
+        done
         wait_err 'set_title\("Emberlet - [0-9.e+]+ fps"\)' 1 10 || fail "no frame-rate title within 10 s of OK"
     fi
     kill -9 "$WESTON_PID"
