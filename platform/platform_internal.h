@@ -70,12 +70,19 @@ struct FrameExtents {
 // when no window manager says.
 bool frameExtents(SDL_Window* window, FrameExtents& out);
 
+// How many times the size of a window at 96 DPI an X11 desktop's windows are (its Xft.dpi
+// resource, rounded to a whole factor); 1 elsewhere. On Wayland the compositor scales.
+int desktopScale(SDL_Window* window);
+
 // Forgets every queued message for `window` (all of them for null).
 void purgeMessages(PlatformWindow* window);
 
 // Frees every context of `window` that is still live (used when the window goes).
 void releaseContextsOf(PlatformWindow* window);
 
+// The flags the window is created with to fill the screen from its first frame, when the
+// settings ask for it and the window system would otherwise show it windowed first.
+Uint32 startFullscreenFlags();
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
 // F11 without Ctrl, Alt or the logo key switches its window between fullscreen and windowed;
