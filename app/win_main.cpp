@@ -3,9 +3,8 @@
 // sleeps while the window cannot be seen.
 #include "app/win_main.h"
 
-#include <cstdio>
-
 #include "app/window_proc.h"
+#include "platform/additions.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
 
@@ -25,7 +24,7 @@ const char fatalCaption[] = "Fatal Blow";
 // A start-up failure: its line on standard error first, so that it is there even when the
 // box cannot appear, then the error box. The exit status is then 1.
 int fail(HWND owner, const char* text) {
-    std::fprintf(stderr, "emberlet: %s\n", text);
+    printError("emberlet: %s\n", text);
     MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
     return 1;
 }
@@ -45,14 +44,17 @@ bool showHelp() {
     int answer = MessageBoxA(nullptr, helpText, programName, MB_OKCANCEL | MB_ICONWARNING);
     if (answer == 0) {
         // No box could appear: the keys go to standard error, and the fire starts as after OK.
-        std::fprintf(stderr, "emberlet: cannot show the help box: %s\n%s", messageBoxFailure(),
-                     helpText);
+        printError("emberlet: cannot show the help box: %s\n%s", messageBoxFailure(), helpText);
         return true;
     }
     return answer == IDOK;
 }
 
-int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+void resetWinMain() {
+    running = false;
+}
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     if (!showHelp()) {
         return 0;
     }

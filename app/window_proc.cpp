@@ -1,5 +1,6 @@
 // The window procedure: creation sets up the pixel format and the OpenGL context, size sets
-// the viewport, paint reads the frame clock and draws one frame, characters are key commands.
+// the viewport, paint reads the frame clock and draws one frame, F11 switches fullscreen,
+// characters are key commands.
 #include "app/window_proc.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "app/win_main.h"
+#include "platform/additions.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "scene/scene_state.h"
@@ -81,7 +83,7 @@ void onDestroy() {
 
 } // namespace
 
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
         return onCreate(window);
@@ -91,6 +93,11 @@ LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_PAINT:
         onPaint(window);
         return 0;
+    case WM_KEYDOWN:
+        if (handleFullscreenKey(window, wParam, lParam)) {
+            return 0;
+        }
+        return DefWindowProcA(window, message, wParam, lParam);
     case WM_CHAR:
         handleKey(wParam);
         return 0;
@@ -124,6 +131,18 @@ void resizeViewport(int32_t width, int32_t height) {
     glViewport(0, 0, width, height == 0 ? 1 : height);
 }
 
+bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam) {
+    if (virtualKey != WPARAM(VK_F11) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0 ||
+        GetKeyState(VK_LWIN) < 0 || GetKeyState(VK_RWIN) < 0) {
+        return false;
+    }
+    const bool repeated = (uintptr_t(lParam) & (uintptr_t(1) << 30)) != 0;
+    if (!repeated) {
+        switchFullscreen(window);
+    }
+    return true;
+}
+
 void handleKey(WPARAM code) {
     switch (code) {
     case 13:
@@ -138,6 +157,15 @@ void handleKey(WPARAM code) {
     default:
         break;
     }
+}
+
+void resetWindowProc() {
+    deviceContext = nullptr;
+    renderContext = nullptr;
+    pixelFormatRequest = PIXELFORMATDESCRIPTOR{};
+    pixelFormatRequestBuilt = false;
+    counterFrequency = 0;
+    counterStart = 0;
 }
 
 void debugPrint(const char* format, ...) {

@@ -17,8 +17,9 @@ extern int64_t counterStart;                     // the counter when the clock s
 constexpr int64_t FrameClockLimit = 32;
 constexpr int64_t FrameClockRebase = 16;
 
-// Creation, size, paint, characters and destruction; everything else gets default handling.
-LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// Creation, size, paint, F11, characters and destruction; everything else gets default
+// handling.
+LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // Chooses and sets the pixel format for `dc` and writes one debug line. Returns the chosen
 // format number, 0 when the system has no matching format.
@@ -27,8 +28,16 @@ int setupPixelFormat(HDC dc);
 // The OpenGL viewport over the client area; a height of 0 becomes 1.
 void resizeViewport(int32_t width, int32_t height);
 
+// F11 without Ctrl, Alt or the logo key switches the window between fullscreen and windowed;
+// a held key switches once, not at the keyboard's repeat rate. True when the key was F11.
+bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam);
+
 // Applies one character code: 13 toggles the animation, 32 the camera, 27 puts the fire out.
 void handleKey(WPARAM code);
+
+// The window procedure's state as the program is loaded: no device or OpenGL context, no pixel
+// format request built yet, the frame clock not started.
+void resetWindowProc();
 
 // printf-style text to the debugger output, cut to 1023 characters.
 void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -16,6 +16,7 @@
 #include "render/renderer.h"
 #include "scene/log_mesh.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "render/renderer.h"
-#include "render/scene_step.h"
 #include "scene/particles.h"
 #include "scene/random.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
+#include "testing/scene_start.h"
 
 namespace {
 
@@ -88,10 +88,8 @@ int periodCount(const Options& options) {
 }
 
 void replay(double framesPerSecond, const Options& options, PeriodFigures* figures) {
-    randomState = 1u;
+    restartScene();
     timeScale = 1.0f;
-    sceneTime = 0.0f;
-    resetScene();
     rotating = 1;
     const float delta = float(1.0 / framesPerSecond);
     const long framesInAll = std::lround(framesPerSecond * options.minutes * 60.0);

@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "bench/fire_states.h"
-#include "bench/plain_scene_step.h"
 #include "bench/statistics.h"
 #include "geometry/matrix.h"
 #include "scene/particles.h"
 #include "scene/random.h"
 #include "scene/scene_state.h"
+#include "testing/plain_scene_step.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 # on it, windows found by class or title, keys typed as a user types them, titles followed.
 # Usage: source xvfb.sh (from bash with set -euo pipefail)
 
-source "$(dirname "${BASH_SOURCE[0]}")/../tests/e2e/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../testing/xvfb.sh"
 
 STARTED_PIDS=()
 SPY_PIDS=()

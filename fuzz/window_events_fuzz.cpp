@@ -17,8 +17,8 @@
 #include "render/frame_inputs.h"
 #include "scene/particles.h"
 #include "scene/random.h"
-#include "tests/shell_state.h"
-#include "tools/headless_window.h"
+#include "testing/headless_window.h"
+#include "testing/shell_state.h"
 
 namespace {
 
@@ -272,7 +272,6 @@ void beforeDispatch(const MSG* message) {
 void resetProgram() {
     resetShellState();
     platformSetMessageBoxAnswer(IDOK);
-    randomState = 1;
     minimisedSoon = false;
     closeAsked = false;
     jumped = 0.0;

@@ -2,10 +2,7 @@
 // settings record, and --help, --version and mistakes end the run right there.
 #pragma once
 
-// What the options ask of the run.
-struct Settings {
-    bool fullscreen = false; // the window starts filling the screen
-};
+#include "platform/additions.h"
 
 // readCommandLine's result when the program should run with the settings it filled in.
 constexpr int RunProgram = -1;
@@ -14,6 +11,3 @@ constexpr int RunProgram = -1;
 // printed the usage (--help, status 0), the version (--version, 0) or a mistake and the usage
 // on standard error (2); 1 when standard output cannot take the text.
 int readCommandLine(int argc, char* argv[], Settings& settings);
-
-// Hands the settings to the platform layer, which applies them to the window it shows.
-void useSettings(const Settings& settings);

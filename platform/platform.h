@@ -1,14 +1,25 @@
 // Platform layer: the window, message, OpenGL-context and clock services that the program
-// was written against, under their classic Win32 names, provided here over SDL2.
-// Every declaration is the layer's own; only what the program uses is here, and each
-// operation says in one line what the program relies on.
+// was written against, under their classic Win32 names. On Windows they are the system's own;
+// elsewhere the declarations below are the layer's, provided over SDL2 (platform/sdl/). Only
+// what the program uses is here, and each operation says in one line what the program relies on.
 #pragma once
+
+#if defined(_WIN32)
+
+#include <windows.h>
+
+#else
 
 #include <cstddef>
 #include <cstdint>
 
+// Calling conventions: Win32's stdcall on 32-bit Windows, nothing here.
+#define CALLBACK
+#define WINAPI
+
 // ---- Basic types ----
 typedef int BOOL;
+typedef short SHORT;
 typedef unsigned char BYTE;
 typedef uint16_t WORD;
 typedef uint32_t DWORD;
@@ -35,7 +46,7 @@ typedef PlatformBrush* HBRUSH;
 typedef PlatformMenu* HMENU;
 typedef PlatformGLContext* HGLRC;
 
-typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
+typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);
 
 struct POINT {
     long x, y;
@@ -98,6 +109,13 @@ constexpr UINT WM_QUIT = 0x0012;
 constexpr UINT WM_KEYDOWN = 0x0100;
 constexpr UINT WM_CHAR = 0x0102;
 
+constexpr int VK_CONTROL = 0x11;
+constexpr int VK_MENU = 0x12;
+constexpr int VK_LWIN = 0x5B;
+constexpr int VK_RWIN = 0x5C;
+constexpr int VK_F1 = 0x70;
+constexpr int VK_F11 = 0x7A;
+
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM SIZE_MINIMIZED = 1;
 constexpr WPARAM SIZE_MAXIMIZED = 2;
@@ -143,14 +161,12 @@ inline WORD HIWORD(LPARAM v) {
 // ---- Process start-up ----
 // Called once by the layer's main() after every global object is constructed; its result is
 // the exit status.
-int WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand);
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previous, char* commandLine, int showCommand);
 
 // ---- Windows and messages ----
 // Modal box; IDOK for OK, IDCANCEL for Cancel or a box closed otherwise; 0 when no box
 // appeared, or it went away without an answer.
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags);
-// Why the last MessageBoxA that returned 0 showed no box, in a few words ("" after others).
-const char* messageBoxFailure();
 // The standard arrow cursor.
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 // Keeps the class; a non-zero atom, 0 on failure.
@@ -176,6 +192,9 @@ BOOL IsWindowVisible(HWND window);
 BOOL GetClientRect(HWND window, RECT* rect);
 // A key press queues a WM_CHAR with its character code.
 BOOL TranslateMessage(const MSG* message);
+// For VK_CONTROL, VK_MENU, VK_LWIN and VK_RWIN: negative while the key was down when the key
+// message last taken from the queue was made.
+SHORT GetKeyState(int virtualKey);
 // Calls the window's procedure; nothing for a message without a window.
 LRESULT DispatchMessageA(const MSG* message);
 // The whole client area needs paint.
@@ -216,3 +235,5 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);
 BOOL QueryPerformanceCounter(LARGE_INTEGER* count);
 // The text goes to an attached debugger; without one nothing happens.
 void OutputDebugStringA(const char* text);
+
+#endif

@@ -10,10 +10,10 @@
 #include "platform/platform.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
-#include "render/scene_step.h"
 #include "scene/log_mesh.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 
 int32_t frameCount = 0;
 // Not a number until the first frame, which takes its elapsed time as the start of the count.
@@ -109,6 +109,11 @@ void renderFrame() {
 
 void shiftFrameClock(double seconds) {
     lastFpsTime = float(double(lastFpsTime) - seconds);
+}
+
+void resetFrameCount() {
+    frameCount = 0;
+    lastFpsTime = NAN;
 }
 
 void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha) {

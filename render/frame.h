@@ -12,5 +12,8 @@ void renderFrame();
 // Moves the last title update back by `seconds`, as the frame clock moves its start forward.
 void shiftFrameClock(double seconds);
 
+// The frame-rate count as the program is loaded: no frames, no title update yet.
+void resetFrameCount();
+
 // One flame: a hexagon with a yellow centre of the given alpha and a transparent red rim.
 void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha);

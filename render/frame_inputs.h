@@ -10,3 +10,6 @@ extern float frameDelta;    // seconds since the previous frame's reading
 extern int32_t clientWidth; // client area in pixels, from the latest size event
 extern int32_t clientHeight;
 extern HWND mainWindow; // the program's one window
+
+// Every value above as the program is loaded: zero, and no window.
+void resetFrameInputs();

@@ -9,13 +9,12 @@
 
 #include "render/frame_inputs.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 
 float lastAspect = 0.0f;
 const float shadeFactors[9] = {0.2f, 0.6f, 1.0f, 0.6f, 0.2f, 0.2f, 0.2f, 0.2f, 0.2f};
 const float woodColor[3] = {0.43f, 0.25f, 0.1f};
 float logShades[9][3] = {};
-float sceneTime = 0.0f;
-float timeScale = 0.0f;
 
 float clientAspect() {
     // The quotient of the two integers is formed in double and held as a float: 640x480 gives
@@ -72,4 +71,11 @@ bool initRenderer() {
     timeScale = 1.0f;
     resetScene();
     return true;
+}
+
+void resetRenderer() {
+    lastAspect = 0.0f;
+    for (auto& shade : logShades) {
+        shade[0] = shade[1] = shade[2] = 0.0f;
+    }
 }

@@ -5,8 +5,6 @@ extern float lastAspect;            // aspect ratio the view volume was last set
 extern const float shadeFactors[9]; // brightness of each log rim point
 extern const float woodColor[3];    // red, green, blue
 extern float logShades[9][3];       // woodColor * shadeFactors[k], per rim point
-extern float sceneTime;             // scaled scene time handed to updateScene
-extern float timeScale;             // multiplier on each frame's time step
 
 // Sets the view volume, the fixed OpenGL state and the colours, then resets the scene.
 // Needs a current OpenGL context and the client size. Always returns true.
@@ -20,3 +18,6 @@ float clientAspect();
 
 // Sets the view volume again when the client area's aspect ratio has changed.
 void followAspect();
+
+// The renderer as the program is loaded, before initRenderer: lastAspect 0, no log shades.
+void resetRenderer();

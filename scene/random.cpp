@@ -31,3 +31,7 @@ double randomGaussian(double sigma) {
     } while (s >= 1.0 || s == 0.0);
     return u * sigma * std::sqrt(-2.0 * std::log(s) / s);
 }
+
+void resetRandom() {
+    randomState = 1;
+}

@@ -9,18 +9,14 @@
 #include "scene/particles.h"
 #include "scene/random.h"
 #include "scene/scene_state.h"
+#include "tests/scene_fixture.h"
 
 namespace {
 
 constexpr float QuarterTurn = 1.5707964f;
 
-class Camera : public ::testing::Test {
+class Camera : public SceneTest {
   protected:
-    void SetUp() override {
-        randomState = 1u;
-        resetScene();
-    }
-
     Vector toView(const Vector& p) const {
         Vector out(0.0f, 0.0f, 0.0f);
         viewTransform(viewMatrix, viewOffset, p, out);

@@ -23,6 +23,7 @@
 #include "scene/log_mesh.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 #include "tests/gl_window_fixture.h"
 
 // ---- Counting the immediate-mode calls on their way to OpenGL ----

@@ -1,5 +1,5 @@
 // Fullscreen through the platform layer headless (SDL's offscreen driver): the start-up
-// setting, and F11 taken in the event translation as a window manager's key would be. The
+// setting, and F11 arriving as WM_KEYDOWN/VK_F11 and switching in the window procedure. The
 // offscreen driver does not resize a window for fullscreen faithfully, so these tests read
 // the switch from SDL; the end-to-end tests see the window's size on real X servers.
 #include <SDL.h>
@@ -9,11 +9,15 @@
 
 namespace {
 
-int dispatchedKeys = 0;
+int f11Presses = 0;
+int charactersTyped = 0;
 
 void countKeys(const MSG* message) {
-    if (message->message == WM_KEYDOWN || message->message == WM_CHAR) {
-        ++dispatchedKeys;
+    if (message->message == WM_KEYDOWN && message->wParam == WPARAM(VK_F11)) {
+        ++f11Presses;
+    }
+    if (message->message == WM_CHAR) {
+        ++charactersTyped;
     }
 }
 
@@ -63,11 +67,12 @@ TEST_F(FullscreenTest, TheWindowStartsFullscreenOnlyWhenTheSettingsAskForIt) {
     EXPECT_TRUE(fullscreen()) << "with --fullscreen the window starts filling the screen";
 }
 
-TEST_F(FullscreenTest, F11SwitchesBackAndForthAndIsNoKeyForTheProgram) {
+TEST_F(FullscreenTest, F11SwitchesBackAndForthAndTypesNothing) {
     openProgramWindow();
     drain();
     platformObserveDispatch(countKeys);
-    dispatchedKeys = 0;
+    f11Presses = 0;
+    charactersTyped = 0;
     pressF11(KMOD_NONE, 0);
     EXPECT_TRUE(fullscreen()) << "F11 should make the window fill the screen";
     pressF11(KMOD_NONE, 1);
@@ -76,20 +81,20 @@ TEST_F(FullscreenTest, F11SwitchesBackAndForthAndIsNoKeyForTheProgram) {
     EXPECT_FALSE(fullscreen()) << "the second F11 should bring back the window";
     pressF11(KMOD_NUM, 0);
     EXPECT_TRUE(fullscreen()) << "Num Lock should not stop F11";
-    EXPECT_EQ(dispatchedKeys, 0) << "F11 is taken by the layer, like a window manager's key";
+    EXPECT_EQ(f11Presses, 4) << "each F11 should reach the window procedure as VK_F11";
+    EXPECT_EQ(charactersTyped, 0) << "F11 should type no character";
 }
 
-TEST_F(FullscreenTest, F11WithCtrlAltOrTheLogoKeyIsAnOrdinaryKey) {
+TEST_F(FullscreenTest, F11WithCtrlAltOrTheLogoKeyDoesNotSwitch) {
     openProgramWindow();
     drain();
-    platformObserveDispatch(countKeys);
-    const Uint16 modifiers[] = {KMOD_LCTRL, KMOD_RALT, KMOD_LGUI};
+    const Uint16 modifiers[] = {KMOD_LCTRL, KMOD_RCTRL, KMOD_LALT, KMOD_RALT, KMOD_LGUI, KMOD_RGUI};
     for (Uint16 mod : modifiers) {
-        dispatchedKeys = 0;
         pressF11(mod, 0);
         EXPECT_FALSE(fullscreen()) << "modifier " << mod << " should not switch to fullscreen";
-        EXPECT_EQ(dispatchedKeys, 1) << "modifier " << mod << ": the key should reach the program";
     }
+    pressF11(KMOD_NONE, 0);
+    EXPECT_TRUE(fullscreen()) << "F11 alone after those should still switch";
 }
 
 } // namespace

@@ -12,14 +12,15 @@
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
-#include "scene/random.h"
-#include "tools/headless_window.h"
+#include "testing/headless_window.h"
+#include "testing/program_state.h"
 
 namespace {
 
 const char ClassName[] = "EmberletRenderTest";
 const char InitialTitle[] = "Emberlet";
 
+HWND testWindow = nullptr;
 bool contextCurrent = false;
 bool opening = false; // size events count only while the window opens; tests simulate sizes
 int drawableW = 0;
@@ -77,7 +78,8 @@ bool openTestWindow() {
 
     opening = true;
     // Large enough for every client area the tests simulate (up to 800 by 640).
-    mainWindow = openHeadlessWindow(ClassName, testWindowProc, InitialTitle, 1024, 768);
+    testWindow = openHeadlessWindow(ClassName, testWindowProc, InitialTitle, 1024, 768);
+    mainWindow = testWindow;
     opening = false;
     return contextCurrent;
 }
@@ -98,17 +100,8 @@ void simulateSize(int width, int height) {
 }
 
 void resetToProgramStart() {
-    frameCount = 0;
-    lastFpsTime = NAN;
-    randomState = 1;
-    lastAspect = 0.0f;
-    sceneTime = 0.0f;
-    timeScale = 0.0f;
-    for (auto& shade : logShades) {
-        shade[0] = shade[1] = shade[2] = 0.0f;
-    }
-    elapsed = 0.0f;
-    frameDelta = 0.0f;
+    resetRendererState();
+    mainWindow = testWindow; // the one test window stands for the program's
     SetWindowTextA(mainWindow, InitialTitle);
 
     // A new context's values for everything initRenderer sets or a test may have changed.

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "tools/frame_image.h"
+#include "testing/frame_image.h"
 
 // The visible rectangle of the flat view: left, right, bottom, top in view units.
 struct ViewBounds {

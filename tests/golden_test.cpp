@@ -11,7 +11,7 @@
 #include <ostream>
 #include <string>
 
-#include "tools/frame_image.h"
+#include "testing/frame_image.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 #include "scene/particles.h"
 #include "scene/random.h"
+#include "tests/scene_fixture.h"
 
 namespace {
 
@@ -30,13 +31,8 @@ bool sameVertex(const ScreenVertex& a, const ScreenVertex& b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-class LogMeshes : public ::testing::Test {
+class LogMeshes : public SceneTest {
   protected:
-    void SetUp() override {
-        randomState = 1u;
-        resetScene();
-    }
-
     // Builds the meshes as a scene step does at the given camera angle.
     void buildAt(float angle) {
         cameraAngle = angle;

@@ -1,6 +1,6 @@
 // The frame's scene step where the clocks are moved back: the same flames, the same emission
 // phase and the same rates on both sides, also across a pause and after a week-long gap.
-#include "render/scene_step.h"
+#include "scene/scene_step.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,10 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "render/renderer.h"
 #include "scene/particles.h"
 #include "scene/random.h"
 #include "scene/scene_state.h"
+#include "tests/scene_fixture.h"
 
 namespace {
 
@@ -31,19 +31,17 @@ struct RunRecord {
     uint32_t draws = 0;
 };
 
-class LongRun : public ::testing::Test {
+class LongRun : public SceneTest {
   protected:
     void SetUp() override {
-        randomState = 1u;
-        resetScene();
+        SceneTest::SetUp();
         timeScale = 1.0f;
-        sceneTime = 0.0f;
     }
 
     // Clocks half a second short of the limit and the camera short of a full turn.
     void startBelowTheLimit() {
-        randomState = 1u;
-        resetScene();
+        restartScene();
+        timeScale = 1.0f;
         rotating = 1;
         cameraAngle = float(FullTurn - 0.3);
         sceneTime = SceneClockLimit - 0.5f;

@@ -22,7 +22,7 @@
 #include "render/frame_inputs.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
-#include "shell_state.h"
+#include "testing/shell_state.h"
 
 // glibc's own allocator, under the names it keeps for replacements like this one.
 extern "C" {

@@ -12,6 +12,7 @@
 
 #include "scene/random.h"
 #include "scene/scene_state.h"
+#include "tests/scene_fixture.h"
 
 namespace {
 
@@ -64,11 +65,10 @@ void expectWorldEq(const Particle& got, const Particle& want, const std::string&
     EXPECT_EQ(got.opacity, want.opacity) << what << ": opacity";
 }
 
-class Particles : public ::testing::Test {
+class Particles : public SceneTest {
   protected:
     void SetUp() override {
-        randomState = 1u;
-        resetScene();
+        SceneTest::SetUp();
         time = 0.0f;
     }
 
@@ -119,8 +119,7 @@ TEST_F(Particles, FirstStepLightsTheWorkedExampleFlame) {
         randomRaw();
     }
     const uint32_t afterFive = randomState;
-    randomState = 1u;
-    resetScene();
+    restartScene();
     updateScene(0.02f, 0.02f);
     EXPECT_EQ(randomState, afterFive) << "the first flame takes exactly five raw values";
 }

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <cstring>
 
-#include "bench/plain_scene_step.h"
 #include "scene/log_mesh.h"
 #include "scene/particles.h"
 #include "scene/random.h"
 #include "scene/scene_state.h"
+#include "testing/plain_scene_step.h"
+#include "testing/scene_start.h"
 
 namespace {
 
@@ -124,8 +125,7 @@ const StepRun runs[] = {
 
 TEST(PlainSceneStep, GivesUpdateScenesStateBitForBitAfterEveryStep) {
     for (const StepRun& run : runs) {
-        randomState = 1;
-        resetScene();
+        restartScene();
         plain::reset();
         float time = 0.0f, plainTime = 0.0f;
         int maxCount = 0;

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/additions.h"
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
 

@@ -11,6 +11,7 @@
 #include "render/renderer.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
+#include "scene/scene_step.h"
 #include "tests/gl_window_fixture.h"
 
 namespace {

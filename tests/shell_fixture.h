@@ -10,7 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "shell_state.h"
+#include "testing/shell_state.h"
 
 class ShellTest : public ::testing::Test {
   protected:

@@ -16,8 +16,8 @@
 #include "render/renderer.h"
 #include "scene/particles.h"
 #include "scene/scene_state.h"
-#include "tools/frame_image.h"
-#include "tools/headless_window.h"
+#include "testing/frame_image.h"
+#include "testing/headless_window.h"
 
 namespace {
 

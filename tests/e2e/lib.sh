@@ -5,8 +5,8 @@
 
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/xvfb.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/compositors.sh"
 
 PROGRAM=$1
 ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}

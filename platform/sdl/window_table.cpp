@@ -2,8 +2,8 @@
 // state, titles and the default handling that destroys a window on WM_CLOSE.
 #include <cstring>
 
-#include "platform/platform_internal.h"
 #include "platform/platform_testing.h"
+#include "platform/sdl/platform_internal.h"
 
 struct PlatformCursor {};
 

@@ -1,15 +1,16 @@
-// The size of the frame a window manager puts round a window, asked for before the window is
-// mapped (the EWMH frame-extents request), so that the outer size can include it.
+// What the layer asks of an X11 window manager directly, beside SDL: whether one runs, whether
+// it offers fullscreen, and the frame it will put round a window, asked for before the window
+// is mapped (the EWMH frame-extents request), so that the outer size can include it.
 #include <SDL_syswm.h>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
 
-#include "platform/window_manager_x11.h"
+#include "platform/sdl/x11_window_manager.h"
 
 bool windowManagerRuns(Display* display, Window root) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
@@ -27,6 +28,33 @@ bool windowManagerRuns(Display* display, Window root) {
         XFree(data);
     }
     return present;
+}
+
+bool windowManagerFullscreens(Display* display) {
+    Window root = DefaultRootWindow(display);
+    Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
+    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
+    if (supported == None || fullscreen == None) {
+        return false;
+    }
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    bool offered = false;
+    if (windowManagerRuns(display, root) &&
+        XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format,
+                           &count, &remaining, &data) == Success &&
+        type == XA_ATOM && format == 32) {
+        const Atom* atoms = reinterpret_cast<const Atom*>(data);
+        for (unsigned long i = 0; i < count && !offered; ++i) {
+            offered = atoms[i] == fullscreen;
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return offered;
 }
 
 namespace {

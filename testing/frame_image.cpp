@@ -1,5 +1,5 @@
 // Colour-buffer read-back and PNG files through libpng.
-#include "tools/frame_image.h"
+#include "testing/frame_image.h"
 
 #include <GL/gl.h>
 #include <png.h>

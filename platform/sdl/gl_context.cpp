@@ -1,7 +1,7 @@
 // Pixel format, OpenGL contexts and the buffer swap. The window's SDL window is made when
 // its pixel format is set, since SDL fixes the visual at that moment.
-#include "platform/platform_internal.h"
 #include "platform/platform_testing.h"
+#include "platform/sdl/platform_internal.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "platform/platform_internal.h"
 #include "platform/platform_testing.h"
+#include "platform/sdl/platform_internal.h"
 
 namespace {
 

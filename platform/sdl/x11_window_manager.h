@@ -6,3 +6,5 @@
 
 // True when an EWMH window manager runs on the screen of `root`.
 bool windowManagerRuns(Display* display, Window root);
+// True when such a window manager runs on the default screen and offers EWMH fullscreen.
+bool windowManagerFullscreens(Display* display);

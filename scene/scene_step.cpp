@@ -1,11 +1,13 @@
 // The scene step of a frame: the scaled step added to the scene clock, the clock kept small,
 // then updateScene with the new time.
-#include "render/scene_step.h"
+#include "scene/scene_step.h"
 
 #include <cmath>
 
-#include "render/renderer.h"
 #include "scene/particles.h"
+
+float sceneTime = 0.0f;
+float timeScale = 0.0f;
 
 void stepScene(float delta) {
     const float dt = float(double(delta) * double(timeScale));
@@ -21,4 +23,9 @@ void stepScene(float delta) {
         shiftSceneClock(shift);
     }
     updateScene(sceneTime, dt);
+}
+
+void resetSceneClock() {
+    sceneTime = 0.0f;
+    timeScale = 0.0f;
 }

@@ -1,6 +1,6 @@
 # A private Xvfb (and a weston on it), the keyboard focus and waiting for what appears there,
-# shared by the end-to-end tests (lib.sh) and the scripts that measure the whole program
-# (bench/xvfb.sh).
+# shared by the end-to-end tests (tests/e2e/lib.sh) and the scripts that measure the whole
+# program (bench/xvfb.sh).
 # Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; [launch_weston]; ...; [stop_weston];
 #        stop_xvfb
 

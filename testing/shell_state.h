@@ -5,14 +5,11 @@
 
 #include <SDL.h>
 
-#include <cmath>
-
 #include "app/win_main.h"
 #include "app/window_proc.h"
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
-#include "render/frame.h"
-#include "render/frame_inputs.h"
+#include "testing/program_state.h"
 
 // No windows or classes left from an earlier run, and every shared value at program start.
 inline void resetShellState() {
@@ -20,14 +17,9 @@ inline void resetShellState() {
     platformFailContextCreation(false);
     platformSetMessageBoxAnswer(0);
     platformObserveDispatch(nullptr);
-    running = false;
-    mainWindow = nullptr;
-    elapsed = 0.0f;
-    frameDelta = 0.0f;
-    clientWidth = 0;
-    clientHeight = 0;
-    frameCount = 0;
-    lastFpsTime = NAN;
+    resetWinMain();
+    resetWindowProc();
+    resetRendererState();
 }
 
 // A key pressed (not repeated, no modifiers) in the window.

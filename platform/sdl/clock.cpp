@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 namespace {
 

@@ -1,17 +1,14 @@
-// Fullscreen: the window can start filling the screen (--fullscreen), and F11 switches it
-// between that and its windowed place at any time, the way a window manager's key would. The
-// screen keeps its mode (desktop fullscreen); the new client size reaches the window procedure
-// as an ordinary WM_SIZE through the window's size events.
+// Fullscreen: the window can start filling the screen (--fullscreen), and the switch (the
+// window procedure's F11) moves it between that and its windowed place at any time. The screen
+// keeps its mode (desktop fullscreen); the new client size reaches the window procedure as an
+// ordinary WM_SIZE through the window's size events.
 #include <SDL_syswm.h>
 
-#include "platform/command_line.h"
-#include "platform/platform_internal.h"
+#include "platform/additions.h"
+#include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
-#include "platform/window_manager_x11.h"
+#include "platform/sdl/x11_window_manager.h"
 #endif
 
 namespace {
@@ -28,31 +25,7 @@ bool systemFullscreens(SDL_Window* window) {
     if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
         return true;
     }
-    Display* display = info.info.x11.display;
-    Window root = DefaultRootWindow(display);
-    Atom supported = XInternAtom(display, "_NET_SUPPORTED", True);
-    Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", True);
-    if (supported == None || fullscreen == None) {
-        return false;
-    }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    bool offered = false;
-    if (windowManagerRuns(display, root) &&
-        XGetWindowProperty(display, root, supported, 0, 4096, False, XA_ATOM, &type, &format,
-                           &count, &remaining, &data) == Success &&
-        type == XA_ATOM && format == 32) {
-        const Atom* atoms = reinterpret_cast<const Atom*>(data);
-        for (unsigned long i = 0; i < count && !offered; ++i) {
-            offered = atoms[i] == fullscreen;
-        }
-    }
-    if (data) {
-        XFree(data);
-    }
-    return offered;
+    return windowManagerFullscreens(info.info.x11.display);
 #else
     (void)window;
     return true;
@@ -110,17 +83,9 @@ void applyStartFullscreen(PlatformWindow* window) {
     }
 }
 
-bool switchFullscreenOnKey(const SDL_KeyboardEvent& key) {
-    if (key.keysym.sym != SDLK_F11 || (key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) {
-        return false;
-    }
-    PlatformWindow* window = windowForId(key.windowID);
-    if (!window) {
-        return false;
-    }
-    // A held key switches once, not at the keyboard's repeat rate.
-    if (key.repeat == 0) {
+void switchFullscreen(HWND handle) {
+    PlatformWindow* window = liveWindow(handle);
+    if (window && window->sdlWindow) {
         setFullscreen(window, !isFullscreen(window));
     }
-    return true;
 }

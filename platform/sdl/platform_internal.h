@@ -1,5 +1,5 @@
 // State shared by the platform layer's sources: the window and class tables, the message
-// queue and the SDL video start. Only platform/ includes this header.
+// queue and the SDL video start. Only platform/sdl/ includes this header.
 #pragma once
 
 #include <SDL.h>
@@ -85,6 +85,3 @@ void releaseContextsOf(PlatformWindow* window);
 Uint32 startFullscreenFlags();
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
-// F11 without Ctrl, Alt or the logo key switches its window between fullscreen and windowed;
-// true when the key was taken for that and is no key press for the program.
-bool switchFullscreenOnKey(const SDL_KeyboardEvent& key);

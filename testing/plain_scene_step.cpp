@@ -2,7 +2,7 @@
 // random generator, the flames' ageing and emission, the camera, the projection and the log
 // meshes. Each formula is evaluated in double from the stored floats and rounded when stored,
 // so that its results match updateScene's bit for bit.
-#include "bench/plain_scene_step.h"
+#include "testing/plain_scene_step.h"
 
 #include <cmath>
 

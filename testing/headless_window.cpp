@@ -1,6 +1,6 @@
 // Opens a window through the platform layer on SDL's offscreen driver, for programs and tests
 // that draw real frames with no display.
-#include "tools/headless_window.h"
+#include "testing/headless_window.h"
 
 #include <cstdlib>
 

@@ -2,14 +2,16 @@
 // paint messages made on demand, and key presses translated into characters.
 #include <cstring>
 
-#include "platform/platform_internal.h"
 #include "platform/platform_testing.h"
+#include "platform/sdl/platform_internal.h"
 
 namespace {
 
 constexpr int QueueSize = 256;
 MSG queue[QueueSize];
-int queueHead = 0; // oldest message
+Uint16 queuedModifiers[QueueSize]; // the modifier keys down when each key message was made
+Uint16 takenModifiers = 0;         // those of the key message last taken, for GetKeyState
+int queueHead = 0;                 // oldest message
 int queueCount = 0;
 
 bool quitPosted = false;
@@ -25,12 +27,13 @@ DWORD nowMs() {
     return DWORD(SDL_GetTicks64());
 }
 
-bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Uint16 modifiers = 0) {
     if (queueCount == QueueSize) {
         return false;
     }
-    MSG& slot = queue[(queueHead + queueCount) % QueueSize];
-    slot = MSG{window, message, wParam, lParam, nowMs(), {0, 0}};
+    int at = (queueHead + queueCount) % QueueSize;
+    queue[at] = MSG{window, message, wParam, lParam, nowMs(), {0, 0}};
+    queuedModifiers[at] = modifiers;
     ++queueCount;
     return true;
 }
@@ -100,6 +103,21 @@ int characterFor(SDL_Keycode key, Uint16 mod) {
     return -1;
 }
 
+// The Win32 virtual-key code: letters as capitals, the function keys as VK_F1 onwards, and
+// every other key by the low bits of its SDL code (the character for the printable ones).
+WPARAM virtualKeyFor(SDL_Keycode key) {
+    if (key >= SDLK_a && key <= SDLK_z) {
+        return WPARAM(key - SDLK_a + 'A');
+    }
+    if (key >= SDLK_F1 && key <= SDLK_F12) {
+        return WPARAM(VK_F1 + (key - SDLK_F1));
+    }
+    if (key >= SDLK_F13 && key <= SDLK_F24) {
+        return WPARAM(VK_F1 + 12 + (key - SDLK_F13));
+    }
+    return WPARAM(key & 0xFFFF);
+}
+
 void queueKeyDown(const SDL_KeyboardEvent& key) {
     PlatformWindow* window = windowForId(key.windowID);
     if (!window) {
@@ -112,11 +130,7 @@ void queueKeyDown(const SDL_KeyboardEvent& key) {
     typedChar[scancode] = characterFor(key.keysym.sym, key.keysym.mod);
     // Repeat count 1, the scancode, and bit 30 for a key that was already down.
     LPARAM lParam = LPARAM(1 | (uintptr_t(scancode) << 16) | (key.repeat ? uintptr_t(1) << 30 : 0));
-    WPARAM virtualKey = WPARAM(key.keysym.sym & 0xFFFF);
-    if (key.keysym.sym >= SDLK_a && key.keysym.sym <= SDLK_z) {
-        virtualKey = WPARAM(key.keysym.sym) - WPARAM(SDLK_a) + WPARAM('A');
-    }
-    enqueue(window, WM_KEYDOWN, virtualKey, lParam);
+    enqueue(window, WM_KEYDOWN, virtualKeyFor(key.keysym.sym), lParam, key.keysym.mod);
 }
 
 void handleWindowEvent(const SDL_WindowEvent& event) {
@@ -170,9 +184,7 @@ void pumpEvents() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_KEYDOWN:
-            if (!switchFullscreenOnKey(event.key)) {
-                queueKeyDown(event.key);
-            }
+            queueKeyDown(event.key);
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
@@ -208,12 +220,15 @@ void purgeMessages(PlatformWindow* window) {
         const MSG& message = queue[(queueHead + i) % QueueSize];
         if (window && message.hwnd != window) {
             queue[(queueHead + kept) % QueueSize] = message;
+            queuedModifiers[(queueHead + kept) % QueueSize] =
+                queuedModifiers[(queueHead + i) % QueueSize];
             ++kept;
         }
     }
     queueCount = kept;
     if (!window) {
         queueHead = 0;
+        takenModifiers = 0;
         quitPosted = false;
         quitCode = 0;
     }
@@ -224,6 +239,9 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
     if (queueCount > 0) {
         *message = queue[queueHead];
         if (removeFlags & PM_REMOVE) {
+            if (message->message == WM_KEYDOWN) {
+                takenModifiers = queuedModifiers[queueHead];
+            }
             queueHead = (queueHead + 1) % QueueSize;
             --queueCount;
         }
@@ -268,6 +286,27 @@ BOOL TranslateMessage(const MSG* message) {
     }
     enqueue(message->hwnd, WM_CHAR, WPARAM(code), message->lParam);
     return 1;
+}
+
+SHORT GetKeyState(int virtualKey) {
+    Uint16 mask = 0;
+    switch (virtualKey) {
+    case VK_CONTROL:
+        mask = KMOD_CTRL;
+        break;
+    case VK_MENU:
+        mask = KMOD_ALT;
+        break;
+    case VK_LWIN:
+        mask = KMOD_LGUI;
+        break;
+    case VK_RWIN:
+        mask = KMOD_RGUI;
+        break;
+    default:
+        break;
+    }
+    return (takenModifiers & mask) != 0 ? SHORT(-0x8000) : SHORT(0);
 }
 
 LRESULT DispatchMessageA(const MSG* message) {

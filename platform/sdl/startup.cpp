@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "platform/command_line.h"
-#include "platform/platform_internal.h"
+#include "platform/sdl/platform_internal.h"
 
 namespace {} // namespace
 

@@ -1,0 +1,23 @@
+// The program's few platform needs that Win32 does not name: not part of the Win32 subset in
+// platform.h, and provided by each home of the layer in its own way.
+#pragma once
+
+#include "platform/platform.h"
+
+// Why the last MessageBoxA that returned 0 showed no box, in a few words ("" after others).
+const char* messageBoxFailure();
+
+// What the command-line options ask of the run.
+struct Settings {
+    bool fullscreen = false; // the window starts filling the screen
+};
+// Hands the settings to the layer, which applies them to the window it shows.
+void useSettings(const Settings& settings);
+
+// Switches the window between filling its screen (the screen keeps its mode) and its windowed
+// place; the new client size reaches the window procedure as an ordinary WM_SIZE.
+void switchFullscreen(HWND window);
+
+// printf-style text to standard error, written at once: a terminal's or console's the program
+// was started from (on Windows, the console it attached to, if any).
+void printError(const char* format, ...) __attribute__((format(printf, 1, 2)));
