@@ -84,7 +84,7 @@ start_program() {
     if [ -n "$COMPOSITOR_PID" ]; then
         rm -f "$PROGRAM_ERR.fifo"
         mkfifo "$PROGRAM_ERR.fifo"
-        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure/p;d};p' \
+        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface/p;d};p' \
             <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
         FILTER_PID=$!
         "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \

@@ -96,32 +96,39 @@ if [ "$SCALE" != 1 ]; then
     start_program PATH="$nozenity" --fullscreen
     wait_effect_window 1
     rmdir "$nozenity"
-    scales=$(grep -oE 'wl_surface@[0-9]+\.set_buffer_scale\([0-9]+\)' "$PROGRAM_ERR" | sort -u | tr '\n' ' ')
-    [ "$(err_count "set_buffer_scale\\($SCALE\\)")" -gt 0 ] && [ "$(err_count 'set_buffer_scale\(1\)')" -eq 0 ] ||
-        fail "buffer scales set: $scales; expected only $SCALE"
+    # The window's own surface (the first of the program's, as there is no help box) draws at
+    # the output's scale.
+    surface=$(grep -m1 -oE 'get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+' "$PROGRAM_ERR" |
+        grep -oE 'wl_surface@[0-9]+')
+    scale=$(grep -oE "$surface\.set_buffer_scale\([0-9]+\)" "$PROGRAM_ERR" | tail -n1 | sed "s/.*(\(.*\))/\1/")
+    [ "$scale" = "$SCALE" ] || fail "the window's surface ($surface) has buffer scale ${scale:-1}"
     fire=$(fullscreen_picture "wayland_fire_scale$SCALE")
-    # The detail that halving the picture loses: none in a picture stretched from half the
-    # size, nearly all of a frame drawn at the full size.
+    # The logs' edges, in the bottom quarter of the picture, as sharp as in a frame drawn at
+    # the output's size, not those of one drawn at half of it and stretched (every 2x2 block
+    # one colour, or blurred): the RMS difference of the crop from its 2x2 block means.
+    crop="${Output[0]}x$((Output[1] / 4))+0+$((Output[1] * 3 / 4))"
     detail() {
-        convert "$1" -colorspace gray -scale 50% -scale 200% "$ARTIFACTS/halved.png"
-        difference "$1" "$ARTIFACTS/halved.png"
+        convert "$1" -crop "$crop" +repage -colorspace gray "$ARTIFACTS/detail_gray.png"
+        convert "$ARTIFACTS/detail_gray.png" -scale 50% -scale 200% "$ARTIFACTS/detail_blocks.png"
+        { compare -metric RMSE "$ARTIFACTS/detail_gray.png" "$ARTIFACTS/detail_blocks.png" null: 2>&1 ||
+            true; } | sed -n 's/.*(\(.*\)).*/\1/p'
     }
-    "$RENDER_FRAME" --frames 180 --size "${Output[0]}x${Output[1]}" "$ARTIFACTS/reference.png" ||
-        fail "emberlet-render-frame failed"
-    convert "$fire" -colorspace gray "$ARTIFACTS/fire_gray.png"
-    convert "$ARTIFACTS/reference.png" -colorspace gray "$ARTIFACTS/reference_gray.png"
-    seen=$(detail "$ARTIFACTS/fire_gray.png")
-    native=$(detail "$ARTIFACTS/reference_gray.png")
-    "$RENDER_FRAME" --frames 180 --size "$((Output[0] / SCALE))x$((Output[1] / SCALE))" "$ARTIFACTS/small.png"
-    convert "$ARTIFACTS/small.png" -colorspace gray -resize "${Output[0]}x${Output[1]}!" "$ARTIFACTS/stretched.png"
-    stretched=$(detail "$ARTIFACTS/stretched.png")
-    echo "detail: seen $seen, a frame drawn at ${Output[0]}x${Output[1]} $native, one stretched from half $stretched"
-    awk -v s="$seen" -v n="$native" 'BEGIN { exit !(s > n / 2) }' ||
-        fail "the fullscreen picture has less than half a native frame's detail ($seen against $native)"
+    "$RENDER_FRAME" --frames 180 --size "${Output[0]}x${Output[1]}" "$ARTIFACTS/native.png" >/dev/null &&
+        "$RENDER_FRAME" --frames 180 --size "$((Output[0] / SCALE))x$((Output[1] / SCALE))" \
+            "$ARTIFACTS/half.png" >/dev/null || fail "emberlet-render-frame failed"
+    convert "$ARTIFACTS/half.png" -scale "${Output[0]}x${Output[1]}!" "$ARTIFACTS/half_blocks.png"
+    convert "$ARTIFACTS/half.png" -resize "${Output[0]}x${Output[1]}!" "$ARTIFACTS/half_blurred.png"
+    seen=$(detail "$fire")
+    native=$(detail "$ARTIFACTS/native.png")
+    echo "detail of the logs' edges: seen $seen; drawn at ${Output[0]}x${Output[1]} $native;" \
+        "stretched from half $(detail "$ARTIFACTS/half_blocks.png") (blocks)," \
+        "$(detail "$ARTIFACTS/half_blurred.png") (blurred)"
+    awk -v s="$seen" -v n="$native" 'BEGIN { exit !(s > 0.85 * n) }' ||
+        fail "the logs' edges are not as sharp as in a frame drawn at the output's size ($seen against $native)"
     key Escape
     wait_exit 6
     [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
-    echo "scale $SCALE: buffer scale $SCALE, the picture drawn at ${Output[0]}x${Output[1]}; ESC: status 0"
+    echo "scale $SCALE: buffer scale $SCALE on $surface, the picture drawn at ${Output[0]}x${Output[1]}; ESC: status 0"
     echo "PASS"
     exit 0
 fi
