@@ -2,6 +2,8 @@
 # with a private 0700 runtime folder, its own socket there and its own home: weston, sway
 # (wlroots), mutter (GNOME's), KWin (KDE's) and cage (a kiosk). One interface for all:
 #   launch_compositor NAME [SCALE] [xwayland]   starts it on a 1024x768 output of that scale
+#                                               (KWin with xwayland: its Xwayland's DISPLAY
+#                                               and XAUTHORITY in $COMPOSITOR_RUNTIME/xwayland)
 #   "${COMPOSITOR_CLIENT[@]}" COMMAND...         runs a client of it (its runtime folder and
 #                                               socket; no X display but its own Xwayland's)
 #   COMPOSITOR_WINDOW                           its window on the Xvfb: keys and screenshots
@@ -14,14 +16,14 @@ COMPOSITOR_BUS_PID=
 COMPOSITOR_RUNTIME=
 COMPOSITOR_SOCKET=
 COMPOSITOR_WINDOW=
-COMPOSITOR_XWAYLAND=
 COMPOSITOR_OUTPUT=(1024 768) # the output in physical pixels
 COMPOSITOR_CLIENT=()
 
-# Runs the rest as the compositor's process: its runtime folder, home and settings folders,
-# no Wayland display of its own to connect to, and nothing inherited from the caller's session.
+# Becomes the compositor's process (in a background subshell, so that $! is the compositor's
+# own id): its runtime folder, home and settings folders, no Wayland display of its own to
+# connect to, and nothing inherited from the caller's session.
 compositor_env() {
-    env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_SESSION_TYPE -u SDL_VIDEODRIVER \
+    exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_SESSION_TYPE -u SDL_VIDEODRIVER \
         XDG_RUNTIME_DIR="$COMPOSITOR_RUNTIME" HOME="$COMPOSITOR_RUNTIME" \
         XDG_CONFIG_HOME="$COMPOSITOR_RUNTIME/config" XDG_CACHE_HOME="$COMPOSITOR_RUNTIME/cache" \
         XDG_DATA_HOME="$COMPOSITOR_RUNTIME/data" "$@"
@@ -43,7 +45,6 @@ start_session_bus() {
 launch_compositor() {
     local name=$1 scale=${2:-1} xwayland=${3:-} log
     COMPOSITOR=$name
-    COMPOSITOR_XWAYLAND=$xwayland
     if [ "$name" = weston ]; then
         launch_weston || return 1
         COMPOSITOR_PID=$WESTON_PID COMPOSITOR_RUNTIME=$WESTON_RUNTIME
@@ -65,11 +66,7 @@ launch_compositor() {
         if [ "$name" = sway ]; then
             {
                 echo "output * scale $scale"
-                if [ -n "$xwayland" ]; then
-                    echo "exec sh -c 'echo \$DISPLAY >$COMPOSITOR_RUNTIME/xwayland'"
-                else
-                    echo "xwayland disable"
-                fi
+                echo "xwayland disable"
                 echo "default_border normal"
                 echo "bindsym Mod4+Shift+q kill"
                 echo "bindsym Mod4+f fullscreen toggle"
@@ -79,18 +76,16 @@ launch_compositor() {
                 sway --config "$COMPOSITOR_RUNTIME/config/sway" >"$log" 2>&1 &
         else
             chown -R nobody "$COMPOSITOR_RUNTIME"
-            # cage runs one client and ends with it; it gets one that waits for the test.
-            compositor_env "${wlroots[@]}" "${as_nobody[@]}" \
-                cage ${CAGE_OPTIONS:-} -- sleep infinity >"$log" 2>&1 &
+            # cage runs one client and ends with it; it gets one that lasts as long as cage.
+            compositor_env "${wlroots[@]}" "${as_nobody[@]}" cage -- \
+                sh -c 'while kill -0 $PPID 2>/dev/null; do sleep 0.2; done' >"$log" 2>&1 &
         fi
         ;;
     mutter)
         start_session_bus || return 1
         compositor_env DBUS_SESSION_BUS_ADDRESS="$DBUS_ADDRESS" GSETTINGS_BACKEND=memory \
             MUTTER_DEBUG_DUMMY_MODE_SPECS="$size" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
-            mutter --wayland --nested $([ -n "$xwayland" ] || echo --no-x11) \
-            --wayland-display=emberlet-test \
-            >"$log" 2>&1 &
+            mutter --wayland --nested --no-x11 --wayland-display=emberlet-test >"$log" 2>&1 &
         ;;
     kwin)
         start_session_bus || return 1
@@ -100,7 +95,8 @@ launch_compositor() {
         compositor_env DBUS_SESSION_BUS_ADDRESS="$DBUS_ADDRESS" KWIN_COMPOSE=Q \
             "$COMPOSITOR_RUNTIME/kwin_wayland" --x11-display "$DISPLAY" --socket emberlet-test \
             --width "$((COMPOSITOR_OUTPUT[0] / scale))" --height "$((COMPOSITOR_OUTPUT[1] / scale))" \
-            --scale "$scale" --no-lockscreen --no-kactivities ${xwayland:+--xwayland} \
+            --scale "$scale" --no-lockscreen --no-kactivities \
+            ${xwayland:+--xwayland "sh -c 'echo \$DISPLAY \$XAUTHORITY >$COMPOSITOR_RUNTIME/xwayland'"} \
             >"$log" 2>&1 &
         ;;
     *) return 1 ;;

@@ -45,6 +45,10 @@ extern PlatformWindow windowTable[MaxWindows];
 // The SDL hints under which the layer gives its effects; set before SDL's video starts.
 void setVideoHints();
 
+// Keeps SDL from libdecor on a Wayland compositor that offers to draw title bars itself (a
+// hint, so before SDL's video starts).
+void chooseWaylandDecorations();
+
 // Starts SDL's video subsystem if nobody has; false when it cannot start.
 bool ensureVideo();
 

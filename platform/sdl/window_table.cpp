@@ -50,11 +50,7 @@ void setVideoHints() {
     // start as it would for any other window.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // On Wayland, libdecor from the start: it asks for the compositor's own title bar where
-    // there is one and draws one where not. Otherwise SDL switches to it only when a
-    // compositor answers the decoration request with "draw your own" (cage), and its
-    // window is never drawn after that switch.
-    SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_PREFER_LIBDECOR, "1");
+    chooseWaylandDecorations();
 }
 
 bool ensureVideo() {

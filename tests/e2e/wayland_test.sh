@@ -10,8 +10,12 @@
 #     filled from the start, the first F11 returns to the window, and the compositor's close
 #     (the title bar's close button on weston, its close key elsewhere) ends it with status 0.
 # At SCALE 2 only the fullscreen picture is checked: buffer scale 2, logs and flames at the
-# output's physical size, and the fine detail of a frame drawn at that size.
-# Usage: wayland_test.sh PROGRAM VIEW_POINTS RENDER_FRAME ARTIFACT_DIR COMPOSITOR [SCALE]
+# output's physical size, and the fine detail of a frame drawn at that size. With "xwayland"
+# instead of a scale the program is an X11 client of the compositor's Xwayland: OK on the help
+# box, the effect window and its frame-rate title, F11 filling the output and back, ESC.
+# On cage, a kiosk that fills its output with the one window and draws no title bars, the
+# program without zenity: the fire in place over the whole output, and ESC.
+# Usage: wayland_test.sh PROGRAM VIEW_POINTS RENDER_FRAME ARTIFACT_DIR COMPOSITOR [SCALE|xwayland]
 VIEW_POINTS=$2 RENDER_FRAME=$3 NAME=$5 SCALE=${6:-1}
 set -- "$1" "$4/wayland-$NAME-$SCALE"
 source "$(dirname "$0")/lib.sh" "$@"
@@ -24,8 +28,12 @@ FpsTitle='set_title\("Emberlet - [0-9.e+]+ fps"\)'
 
 start_xvfb -noreset
 started=$EPOCHREALTIME
-start_compositor "$NAME" "$SCALE"
-echo "$NAME at scale $SCALE started in $(since "$started") s"
+if [ "$SCALE" = xwayland ]; then
+    start_compositor "$NAME" 1 xwayland
+else
+    start_compositor "$NAME" "$SCALE"
+fi
+echo "$NAME ($SCALE) started in $(since "$started") s"
 # The keyboard focus stays with the compositor's window, and its pointer in the bottom right
 # corner of the output, away from the points the tests look at.
 focus "$COMPOSITOR_WINDOW"
@@ -89,6 +97,52 @@ back_to_window() {
     sleep 0.5
     echo "F11 returned to the window: $size, $(shot "$(basename "$1" .png)_windowed")"
 }
+
+if [ "$COMPOSITOR" = cage ]; then
+    # ---- The kiosk: its one window fills the output
+    nozenity=$(mktemp -d)
+    start_program PATH="$nozenity"
+    wait_effect_window 1
+    rmdir "$nozenity"
+    fire=$(fullscreen_picture cage_fire)
+    echo "cage: logs and flames where the view puts them over the whole output"
+    key Escape
+    wait_exit 6
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+    echo "ESC: status 0"
+    echo "PASS"
+    exit 0
+fi
+
+if [ "$SCALE" = xwayland ]; then
+    # ---- The X11 path: a client of the compositor's Xwayland
+    read -r xdisplay XAUTHORITY < <(poll 250 0.02 cat "$COMPOSITOR_RUNTIME/xwayland" 2>/dev/null) ||
+        fail "$NAME started no Xwayland within 5 s"
+    export XAUTHORITY
+    start_program DISPLAY="$xdisplay" XAUTHORITY="$XAUTHORITY" SDL_VIDEODRIVER=x11
+    DISPLAY=$xdisplay wait_window Emberlet 10 >/dev/null || fail "no help box on Xwayland ($xdisplay)"
+    sleep 0.5 # (until it has the keyboard focus)
+    key Return
+    window=$(DISPLAY=$xdisplay wait_program_window 10) || fail "no effect window on Xwayland ($xdisplay)"
+    DISPLAY=$xdisplay wait_window "Emberlet - [0-9.e+]+ fps" 3 >/dev/null ||
+        fail "no frame-rate title on Xwayland within 3 s"
+    echo "Xwayland ($xdisplay): the effect window $window, title \"$(DISPLAY=$xdisplay title_of "$window")\""
+    key F11
+    fire=$(fullscreen_picture xwayland_fire)
+    echo "F11, fullscreen: logs and flames where the view puts them"
+    key F11
+    sleep 1
+    eval "$(DISPLAY=$xdisplay xdotool getwindowgeometry --shell "$window")"
+    [ "${WIDTH}x$HEIGHT" != "${Output[0]}x${Output[1]}" ] ||
+        fail "after the second F11 the window still fills the output"
+    echo "F11 returned to the window: ${WIDTH}x$HEIGHT, $(shot xwayland_windowed)"
+    key Escape
+    wait_exit 6
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+    echo "ESC: status 0"
+    echo "PASS"
+    exit 0
+fi
 
 if [ "$SCALE" != 1 ]; then
     # ---- Scale 2: the fullscreen picture, native
