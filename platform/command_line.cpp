@@ -66,7 +66,7 @@ int readCommandLine(int argc, char* argv[], Settings& settings) {
     if (argc > 0) {
         argv[0] = programName;
     }
-    optind = 1;
+    optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
     opterr = 1; // getopt prints the one line that says what is wrong
     int chosen;
     while ((chosen = getopt_long(argc, argv, "", options, nullptr)) != -1) {

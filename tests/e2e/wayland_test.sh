@@ -40,10 +40,6 @@ focus "$COMPOSITOR_WINDOW"
 xdotool mousemove $((Output[0] - 2)) $((Output[1] - 2))
 desktop=$(screenshot "$COMPOSITOR_WINDOW" desktop.png)
 
-# Mean absolute difference of two screenshots, from 0 (same) to 1.
-difference() {
-    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
-}
 # Types a key into whatever window of the desktop has the keyboard focus.
 key() {
     xdotool key "$1"
@@ -107,8 +103,7 @@ if [ "$COMPOSITOR" = cage ]; then
     fire=$(fullscreen_picture cage_fire)
     echo "cage: logs and flames where the view puts them over the whole output"
     key Escape
-    wait_exit 6
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+    expect_exit 6 0 "ESC"
     echo "ESC: status 0"
     echo "PASS"
     exit 0
@@ -137,8 +132,7 @@ if [ "$SCALE" = xwayland ]; then
         fail "after the second F11 the window still fills the output"
     echo "F11 returned to the window: ${WIDTH}x$HEIGHT, $(shot xwayland_windowed)"
     key Escape
-    wait_exit 6
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+    expect_exit 6 0 "ESC"
     echo "ESC: status 0"
     echo "PASS"
     exit 0
@@ -180,8 +174,7 @@ if [ "$SCALE" != 1 ]; then
     awk -v s="$seen" -v n="$native" 'BEGIN { exit !(s > 0.85 * n) }' ||
         fail "the logs' edges are not as sharp as in a frame drawn at the output's size ($seen against $native)"
     key Escape
-    wait_exit 6
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+    expect_exit 6 0 "ESC"
     echo "scale $SCALE: buffer scale $SCALE on $surface, the picture drawn at ${Output[0]}x${Output[1]}; ESC: status 0"
     echo "PASS"
     exit 0
@@ -198,8 +191,7 @@ for way in Cancel Escape; do
     else
         key Escape
     fi
-    wait_exit 5
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after $way on the help box, expected 0"
+    expect_exit 5 0 "$way on the help box"
     [ "$(err_count "$EffectWindow")" -eq 0 ] || fail "an effect window was made after $way"
     echo "$way on the help box: status 0, no effect window"
 done
@@ -215,7 +207,7 @@ first_title=$(sed -n -E "/$EffectWindow/,\$p" "$PROGRAM_ERR" | grep -m1 -o "$top
 [ "$first_title" = 'set_title("Emberlet")' ] || fail "the window's first title is $first_title"
 echo "frame rate in the title after $(since "$opened") s: $(grep -oE "$FpsTitle" "$PROGRAM_ERR" | head -n1)"
 windowed=$(shot wayland_windowed)
-[ "$(difference "$desktop" "$windowed")" != 0 ] || fail "nothing appeared on the desktop"
+[ "$(picture_difference "$desktop" "$windowed")" != 0 ] || fail "nothing appeared on the desktop"
 
 # F11: the client area is the whole output and the view's points can be checked.
 key F11
@@ -228,13 +220,13 @@ sleep 0.3
 paused=$(shot wayland_paused)
 sleep 1
 paused_later=$(shot wayland_paused_later)
-still=$(difference "$paused" "$paused_later")
+still=$(picture_difference "$paused" "$paused_later")
 [ "$still" = 0 ] || fail "the paused picture changed over a second (difference $still)"
 
 key space
 sleep 1.5
 turned=$(shot wayland_turned)
-moved=$(difference "$paused_later" "$turned")
+moved=$(picture_difference "$paused_later" "$turned")
 awk -v m="$moved" 'BEGIN { exit !(m > 0.01) }' || fail "SPACE did not turn the view (difference $moved)"
 key space
 
@@ -243,15 +235,14 @@ sleep 0.5
 resumed=$(shot wayland_resumed)
 sleep 0.5
 resumed_later=$(shot wayland_resumed_later)
-burning=$(difference "$resumed" "$resumed_later")
+burning=$(picture_difference "$resumed" "$resumed_later")
 awk -v d="$burning" 'BEGIN { exit !(d > 0.001) }' || fail "ENTER did not resume the fire (difference $burning)"
 echo "difference over a second while paused: $still; after SPACE: $moved; resumed: $burning"
 back_to_window "$resumed_later"
 
 key Escape
 pressed=$EPOCHREALTIME
-wait_exit 6
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+expect_exit 6 0 "ESC"
 echo "ESC ended the run after $(since "$pressed") s with status 0"
 
 # ---- --fullscreen, no zenity: the help on standard error, F11, and the compositor's close
@@ -305,7 +296,6 @@ else
     key "$closer"
     closed="$closer"
 fi
-wait_exit 5
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after $closed, expected 0"
+expect_exit 5 0 "$closed"
 echo "$closed ended the run with status 0"
 echo "PASS"
