@@ -74,8 +74,8 @@ fullscreen_picture() {
 }
 # The size of the last configure of the effect window after it left fullscreen ("" before).
 windowed_size() {
-    sed -n '/unset_fullscreen/,$p' "$PROGRAM_ERR" | grep -oE "$toplevel\.configure\([0-9]+, [0-9]+" |
-        tail -n1 | sed 's/.*(//; s/, /x/'
+    { sed -n '/unset_fullscreen/,$p' "$PROGRAM_ERR" | grep -oE "$toplevel\.configure\([0-9]+, [0-9]+" ||
+        true; } | tail -n1 | sed 's/.*(//; s/, /x/'
 }
 # back_to_window FULLSCREEN_PICTURE: F11 leaves fullscreen and the compositor gives the window
 # a size of its own again (not the output's; 0x0 lets the window choose).
@@ -147,8 +147,10 @@ if [ "$SCALE" != 1 ]; then
     # The window's own surface (the first of the program's, as there is no help box) draws at
     # the output's scale.
     surface=$(grep -m1 -oE 'get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+' "$PROGRAM_ERR" |
-        grep -oE 'wl_surface@[0-9]+')
-    scale=$(grep -oE "$surface\.set_buffer_scale\([0-9]+\)" "$PROGRAM_ERR" | tail -n1 | sed "s/.*(\(.*\))/\1/")
+        grep -oE 'wl_surface@[0-9]+' || true)
+    [ -n "$surface" ] || fail "no xdg_surface in the protocol trace"
+    scale=$({ grep -oE "$surface\.set_buffer_scale\([0-9]+\)" "$PROGRAM_ERR" || true; } | tail -n1 |
+        sed "s/.*(\(.*\))/\1/")
     [ "$scale" = "$SCALE" ] || fail "the window's surface ($surface) has buffer scale ${scale:-1}"
     fire=$(fullscreen_picture "wayland_fire_scale$SCALE")
     # The logs' edges, in the bottom quarter of the picture, as sharp as in a frame drawn at
