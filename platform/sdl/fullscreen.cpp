@@ -93,8 +93,18 @@ void useSettings(const Settings& settings) {
     startFullscreen = settings.fullscreen;
 }
 
+Uint32 startFullscreenFlags() {
+    // A Wayland window made fullscreen while hidden is configured fullscreen, but some
+    // compositors (KWin) then take its first, windowed-size buffer as the size it wants and
+    // leave it there; one created fullscreen starts at the output's size everywhere.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return startFullscreen && driver && SDL_strcmp(driver, "wayland") == 0
+               ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP)
+               : 0;
+}
+
 void applyStartFullscreen(PlatformWindow* window) {
-    if (startFullscreen) {
+    if (startFullscreen && !isFullscreen(window)) {
         setFullscreen(window, true);
     }
 }

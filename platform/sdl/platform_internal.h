@@ -46,6 +46,10 @@ extern PlatformWindow windowTable[MaxWindows];
 // The SDL hints under which the layer gives its effects; set before SDL's video starts.
 void setVideoHints();
 
+// Keeps SDL from libdecor on a Wayland compositor that offers to draw title bars itself (a
+// hint, so before SDL's video starts).
+void chooseWaylandDecorations();
+
 // Starts SDL's video subsystem if nobody has; false when it cannot start.
 bool ensureVideo();
 
@@ -79,12 +83,19 @@ void restoreInputFocus(SDL_Window* window);
 // Writes `emberlet: WHAT: ` and SDL's last error on standard error.
 void reportSdlFailure(const char* what);
 
+// How many times the size of a window at 96 DPI an X11 desktop's windows are (its Xft.dpi
+// resource, rounded to a whole factor); 1 elsewhere. On Wayland the compositor scales.
+int desktopScale(SDL_Window* window);
+
 // Forgets every queued message for `window` (all of them for null).
 void purgeMessages(PlatformWindow* window);
 
 // Frees every context of `window` that is still live (used when the window goes).
 void releaseContextsOf(PlatformWindow* window);
 
+// The flags the window is created with to fill the screen from its first frame, when the
+// settings ask for it and the window system would otherwise show it windowed first.
+Uint32 startFullscreenFlags();
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
 // ---- Signals that end the run (end_signals.cpp) ----

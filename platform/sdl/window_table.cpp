@@ -51,6 +51,7 @@ void setVideoHints() {
     // start as it would for any other window.
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    chooseWaylandDecorations();
 }
 
 bool ensureVideo() {
@@ -103,9 +104,12 @@ bool createSdlWindow(PlatformWindow* window) {
     int height = window->height == CW_USEDEFAULT || window->height <= 0 ? 480 : window->height;
     // libdecor waits on a dead Wayland connection without end: the connection is read first.
     checkDisplayConnection();
+    // At a Wayland output scale above 1 the drawable has the output's pixels, and WM_SIZE
+    // gives that size: the picture is drawn at the screen's own resolution, not stretched.
     window->sdlWindow =
         SDL_CreateWindow(window->title, x, y, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                             SDL_WINDOW_ALLOW_HIGHDPI | startFullscreenFlags());
     if (!window->sdlWindow) {
         reportSdlFailure("cannot create an OpenGL window");
         return false;
@@ -238,12 +242,20 @@ BOOL ShowWindow(HWND window, int) {
     }
     BOOL wasVisible = w->visible ? 1 : 0;
     if (!w->visible) {
+        // The requested size is at 96 DPI; an X11 desktop at a higher scale gets it that many
+        // times over.
+        int outerW = 0, outerH = 0;
+        SDL_GetWindowSize(w->sdlWindow, &outerW, &outerH);
+        int scale = desktopScale(w->sdlWindow);
+        if (scale > 1) {
+            outerW *= scale;
+            outerH *= scale;
+            SDL_SetWindowSize(w->sdlWindow, outerW, outerH);
+        }
         // The requested size includes the frame; where the window manager tells the frame's
         // size, the client area gets the rest.
         FrameExtents frame;
         if (frameExtents(w->sdlWindow, frame)) {
-            int outerW = 0, outerH = 0;
-            SDL_GetWindowSize(w->sdlWindow, &outerW, &outerH);
             int clientW = outerW - frame.left - frame.right;
             int clientH = outerH - frame.top - frame.bottom;
             if (clientW > 0 && clientH > 0) {

@@ -1,11 +1,12 @@
-# Shared steps of the end-to-end tests: a private Xvfb (and a weston on it for the Wayland
-# tests), the program started as a user starts it, windows found by title, keys typed with
+# Shared steps of the end-to-end tests: a private Xvfb (and a Wayland compositor on it for the
+# Wayland tests), the program started as a user starts it, windows found by title, keys typed with
 # xdotool, screenshots and the exit status.
 # Usage: source lib.sh PROGRAM ARTIFACT_DIR
 
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/compositors.sh"
 
 PROGRAM=$1
 ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
@@ -34,10 +35,10 @@ cleanup() {
     if [ -n "$WM_PID" ]; then
         kill "$WM_PID" 2>/dev/null || true
     fi
-    if [ -n "$WESTON_RUNTIME" ] && [ -f "$WESTON_RUNTIME/weston.log" ]; then
-        cp "$WESTON_RUNTIME/weston.log" "$ARTIFACTS/weston.log" || true
+    if [ -n "$COMPOSITOR_RUNTIME" ]; then
+        cp "$COMPOSITOR_RUNTIME"/{weston,compositor}.log "$ARTIFACTS/" 2>/dev/null || true
     fi
-    stop_weston
+    stop_compositor
     stop_xvfb
     rm -f "$PROGRAM_ERR" "$PROGRAM_ERR.fifo"
 }
@@ -48,11 +49,13 @@ start_xvfb() {
     launch_xvfb "$@" || fail "Xvfb did not start"
 }
 
-# Starts weston on the Xvfb (see launch_weston); from then on start_program runs the program
-# as its client, with no X display.
-start_weston() {
-    command -v weston >/dev/null || fail "weston is not installed (scripts/deps.sh test installs it)"
-    launch_weston || fail "weston did not start (its log: $ARTIFACTS/weston.log)"
+# Starts a Wayland compositor on the Xvfb (see launch_compositor: NAME [SCALE] [xwayland]); from
+# then on start_program runs the program as its client.
+start_compositor() {
+    local binary=$1
+    case "$1" in mutter) ;; kwin) binary=kwin_wayland ;; esac
+    command -v "$binary" >/dev/null || fail "$1 is not installed (scripts/deps.sh test installs it)"
+    launch_compositor "$@" || fail "$1 did not start (its log: $ARTIFACTS/compositor.log)"
 }
 
 # Starts Openbox on the display and waits until it manages the screen.
@@ -68,23 +71,23 @@ start_window_manager() {
 }
 
 # Starts the program: leading VAR=VALUE settings are added to its environment, the rest are
-# its arguments. Under weston it runs with WAYLAND_DEBUG=1, and of the protocol trace only what
-# the tests read stays with its standard error in PROGRAM_ERR: titles, application ids and
-# keyboard focus. A sanitizer build's leak check there also leaves SDL's Wayland driver's own to
-# it (lsan_wayland.supp).
+# its arguments. Under a compositor it runs with WAYLAND_DEBUG=1, and of the protocol trace only
+# what the tests read stays with its standard error in PROGRAM_ERR: titles, application ids,
+# keyboard focus, fullscreen requests, window sizes and buffer scales. A sanitizer build's leak check there
+# also leaves SDL's Wayland driver's own to it (lsan_wayland.supp).
 start_program() {
     local settings=()
     while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
         settings+=("$1")
         shift
     done
-    if [ -n "$WESTON_PID" ]; then
+    if [ -n "$COMPOSITOR_PID" ]; then
         rm -f "$PROGRAM_ERR.fifo"
         mkfifo "$PROGRAM_ERR.fifo"
-        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter/p;d};p' \
+        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface/p;d};p' \
             <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
         FILTER_PID=$!
-        in_weston WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
+        "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
             "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR.fifo" &
     else
         env "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR" &
