@@ -4,17 +4,30 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <getopt.h>
 
 #include "platform/version.h"
 
+Settings settings;
+
 namespace {
 
-enum Option { FullscreenOption = 1, HelpOption, VersionOption };
+enum Option {
+    FpsOption = 1,
+    FullscreenOption,
+    WindowIdOption,
+    RootOption,
+    HelpOption,
+    VersionOption
+};
 
 const option options[] = {
+    {"fps", required_argument, nullptr, FpsOption},
     {"fullscreen", no_argument, nullptr, FullscreenOption},
+    {"window-id", required_argument, nullptr, WindowIdOption},
+    {"root", no_argument, nullptr, RootOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -26,9 +39,16 @@ const char usage[] =
     "A help box lists the keys first; OK lights the fire, Cancel ends the program.\n"
     "\n"
     "Options:\n"
-    "      --fullscreen  start with the window filling the screen\n"
-    "      --help        print this help and exit\n"
-    "      --version     print the version and exit\n"
+    "      --fps=N         draw at most N frames a second (1 to 1000)\n"
+    "      --fullscreen    start with the window filling the screen\n"
+    "      --window-id=ID  draw into the X window ID, as a screen saver's module\n"
+    "      --root          draw into the root window, as a screen saver's module\n"
+    "                      (into XSCREENSAVER_WINDOW when the screen saver sets it)\n"
+    "      --help          print this help and exit\n"
+    "      --version       print the version and exit\n"
+    "\n"
+    "As a screen saver's module there is no help box, the keys do nothing, the fire\n"
+    "burns at 30 frames a second unless --fps says otherwise, and SIGTERM ends the run.\n"
     "\n"
     "Keys:\n"
     "  SPACE  turn the camera round the fire, or stop it\n"
@@ -60,9 +80,28 @@ int wrongCommandLine() {
     return 2;
 }
 
+// A whole number from `low` to `high` in decimal, or in hexadecimal after 0x, with nothing
+// after it; false for anything else.
+bool readNumber(const char* text, unsigned long low, unsigned long high, unsigned long& out) {
+    if (!text || *text < '0' || *text > '9') {
+        return false; // no sign, no blanks
+    }
+    char* end = nullptr;
+    errno = 0;
+    unsigned long value = std::strtoul(text, &end, 0);
+    if (errno != 0 || *end != '\0' || value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+// X window ids are 29-bit numbers; 0 names no window.
+constexpr unsigned long LargestWindowId = 0x1FFFFFFF;
+
 } // namespace
 
-int readCommandLine(int argc, char* argv[], Settings& settings) {
+int readCommandLine(int argc, char* argv[], Settings& result) {
     if (argc > 0) {
         argv[0] = programName;
     }
@@ -71,8 +110,33 @@ int readCommandLine(int argc, char* argv[], Settings& settings) {
     int chosen;
     while ((chosen = getopt_long(argc, argv, "", options, nullptr)) != -1) {
         switch (chosen) {
+        case FpsOption: {
+            unsigned long rate = 0;
+            if (!readNumber(optarg, 1, 1000, rate)) {
+                std::fprintf(stderr,
+                             "emberlet: --fps takes frames a second from 1 to 1000, not '%s'\n",
+                             optarg);
+                return wrongCommandLine();
+            }
+            result.frameRate = int(rate);
+            break;
+        }
         case FullscreenOption:
-            settings.fullscreen = true;
+            result.fullscreen = true;
+            break;
+        case WindowIdOption: {
+            unsigned long id = 0;
+            if (!readNumber(optarg, 1, LargestWindowId, id)) {
+                std::fprintf(stderr, "emberlet: --window-id takes an X window id, not '%s'\n",
+                             optarg);
+                return wrongCommandLine();
+            }
+            result.screensaver = true;
+            result.targetWindow = uintptr_t(id);
+            break;
+        }
+        case RootOption:
+            result.screensaver = true;
             break;
         case HelpOption:
             std::fputs(usage, stdout);
@@ -87,6 +151,21 @@ int readCommandLine(int argc, char* argv[], Settings& settings) {
     if (optind < argc) {
         std::fprintf(stderr, "emberlet: unexpected argument '%s'\n", argv[optind]);
         return wrongCommandLine();
+    }
+    // A screen saver names the window it gives its modules here; --window-id comes first.
+    const char* given = std::getenv("XSCREENSAVER_WINDOW");
+    if (result.targetWindow == 0 && given && *given) {
+        unsigned long id = 0;
+        if (!readNumber(given, 1, LargestWindowId, id)) {
+            std::fprintf(stderr, "emberlet: XSCREENSAVER_WINDOW is not an X window id: '%s'\n",
+                         given);
+            return 1;
+        }
+        result.screensaver = true;
+        result.targetWindow = uintptr_t(id);
+    }
+    if (result.screensaver && result.frameRate == 0) {
+        result.frameRate = ScreensaverFrameRate;
     }
     return RunProgram;
 }

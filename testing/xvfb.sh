@@ -122,3 +122,18 @@ poll() {
     done
     return 1
 }
+
+# Processor time of process $1 so far, all its threads, in clock ticks.
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
+
+# Percentage of one core that process $1 used over the next $2 seconds of wall time.
+cpu_percent_over() {
+    local before after
+    before=$(cpu_ticks "$1")
+    sleep "$2"
+    after=$(cpu_ticks "$1")
+    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+        'BEGIN { printf "%.1f", 100 * t / hz / s }'
+}

@@ -193,6 +193,7 @@ void pumpEvents() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
+    followParents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -293,6 +294,22 @@ BOOL WaitMessage() {
         }
     }
     return 1;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+    if (queueCount > 0 || quitPosted || windowNeedingPaint()) {
+        return WAIT_OBJECT_0 + count;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (milliseconds != INFINITE) {
+            SDL_Delay(milliseconds); // nothing can arrive: only the time passes
+        }
+        return WAIT_TIMEOUT;
+    }
+    // As WaitMessage, with a time limit; the event stays queued for the peek.
+    int woken = milliseconds == INFINITE ? SDL_WaitEvent(nullptr)
+                                         : SDL_WaitEventTimeout(nullptr, int(milliseconds));
+    return woken ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }
 
 BOOL TranslateMessage(const MSG* message) {

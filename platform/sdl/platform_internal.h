@@ -32,6 +32,8 @@ struct PlatformWindow {
     int reportedWidth, reportedHeight;
     bool coversScreen;      // fullscreen made by the layer itself, where no window manager can
     SDL_Rect windowedPlace; // the window's place before that, to go back to
+    unsigned long parentId; // a child window's parent, an X window of another program or the root
+    bool parentIsRoot;
 };
 
 struct PlatformGLContext {
@@ -96,6 +98,21 @@ void releaseContextsOf(PlatformWindow* window);
 // The flags the window is created with to fill the screen from its first frame, when the
 // settings ask for it and the window system would otherwise show it windowed first.
 Uint32 startFullscreenFlags();
+// The X window that a parent handle of CreateWindowExA names (the root for the desktop window);
+// 0 when it names none: a window of the layer's own, or one that does not exist.
+unsigned long parentWindowId(HWND parent);
+// The size of that X window's inside; false when it does not exist.
+bool parentWindowSize(HWND parent, int& width, int& height);
+// Puts a child window's SDL window inside its parent, filling it; false when it cannot.
+bool embedInParent(PlatformWindow* window);
+// Destroys a child window's SDL window, also when it has gone with its parent already.
+void destroyChildSdlWindow(PlatformWindow* window);
+// Shows a child window (on the root, below every other window).
+void showChildWindow(PlatformWindow* window);
+// Keeps every child window filling its parent as the parent's size changes, and closes it
+// (WM_CLOSE) when the parent goes away.
+void followParents();
+
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
 // ---- Signals that end the run (end_signals.cpp) ----

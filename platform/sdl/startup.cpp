@@ -100,7 +100,6 @@ void noDisplayReason(char* out, size_t size) {
 
 int main(int argc, char* argv[]) {
     openClosedStandardStreams();
-    Settings settings;
     int stopped = readCommandLine(argc, argv, settings);
     if (stopped != RunProgram) {
         return stopped;
@@ -115,6 +114,9 @@ int main(int argc, char* argv[]) {
     // quit events that nothing reads while the help box is up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catchEndSignals();
+    if (settings.screensaver) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
+    }
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,
     // reach it as they are written.
@@ -139,6 +141,10 @@ int main(int argc, char* argv[]) {
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();
-    endAsSignalled();
+    // A screen saver's module is stopped with SIGTERM as a matter of course: that end is a
+    // normal one. Elsewhere the process ends by the signal, as it would without the handler.
+    if (!settings.screensaver) {
+        endAsSignalled();
+    }
     return status;
 }

@@ -106,12 +106,19 @@ bool createSdlWindow(PlatformWindow* window) {
     checkDisplayConnection();
     // At a Wayland output scale above 1 the drawable has the output's pixels, and WM_SIZE
     // gives that size: the picture is drawn at the screen's own resolution, not stretched.
-    window->sdlWindow =
-        SDL_CreateWindow(window->title, x, y, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                             SDL_WINDOW_ALLOW_HIGHDPI | startFullscreenFlags());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                   SDL_WINDOW_ALLOW_HIGHDPI | startFullscreenFlags();
+    if (window->parentId != 0) {
+        flags |= SDL_WINDOW_BORDERLESS; // a child window: no frame from a window manager
+    }
+    window->sdlWindow = SDL_CreateWindow(window->title, x, y, width, height, flags);
     if (!window->sdlWindow) {
         reportSdlFailure("cannot create an OpenGL window");
+        return false;
+    }
+    if (window->parentId != 0 && !embedInParent(window)) {
+        SDL_DestroyWindow(window->sdlWindow);
+        window->sdlWindow = nullptr;
         return false;
     }
     noteInputFocus(window->sdlWindow);
@@ -159,7 +166,9 @@ void destroyWindow(PlatformWindow* window) {
         return; // destroyed again from inside its own WM_DESTROY
     }
     releaseContextsOf(window);
-    if (window->sdlWindow) {
+    if (window->sdlWindow && window->parentId != 0) {
+        destroyChildSdlWindow(window);
+    } else if (window->sdlWindow) {
         restoreInputFocus(window->sdlWindow);
         SDL_DestroyWindow(window->sdlWindow);
     }
@@ -190,11 +199,15 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return 0;
 }
 
-HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, void*) {
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
     ClassEntry* entry = className ? findClass(className) : nullptr;
     if (!entry || !ensureVideo()) {
         return nullptr;
+    }
+    unsigned long parentId = 0;
+    if ((style & WS_CHILD) != 0 && (parentId = parentWindowId(parent)) == 0) {
+        return nullptr; // a child window needs a parent to be drawn in
     }
     PlatformWindow* window = nullptr;
     for (PlatformWindow& slot : windowTable) {
@@ -215,6 +228,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
     window->width = width;
     window->height = height;
     window->dc.window = window;
+    window->parentId = parentId;
+    window->parentIsRoot = parentId != 0 && parent == GetDesktopWindow();
     copyTitle(window, title);
 
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
@@ -241,7 +256,11 @@ BOOL ShowWindow(HWND window, int) {
         return 0;
     }
     BOOL wasVisible = w->visible ? 1 : 0;
-    if (!w->visible) {
+    if (!w->visible && w->parentId != 0) {
+        showChildWindow(w); // inside its parent: no frame, no fullscreen
+        w->visible = true;
+        w->needsPaint = true;
+    } else if (!w->visible) {
         // The requested size is at 96 DPI; an X11 desktop at a higher scale gets it that many
         // times over.
         int outerW = 0, outerH = 0;
@@ -315,10 +334,14 @@ BOOL IsWindowVisible(HWND window) {
 
 BOOL GetClientRect(HWND window, RECT* rect) {
     PlatformWindow* w = liveWindow(window);
+    int width = 0, height = 0;
+    if (!w && rect && parentWindowSize(window, width, height)) {
+        *rect = RECT{0, 0, width, height}; // the desktop, or another program's window
+        return 1;
+    }
     if (!w || !rect) {
         return 0;
     }
-    int width = 0, height = 0;
     if (w->sizeReported) {
         width = w->reportedWidth;
         height = w->reportedHeight;

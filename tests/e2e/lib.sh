@@ -272,3 +272,20 @@ fire_in_place() {
         fi
     done < <("$VIEW_POINTS" "$2")
 }
+
+# Mean absolute difference of two pictures of the same size, from 0 (the same) to 1.
+picture_difference() {
+    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# The mean of the frame rates that the title of window $1 shows over the next $2 seconds, read
+# once a second.
+mean_title_rate() {
+    local rates=() title
+    for _ in $(seq "$2"); do
+        sleep 1
+        title=$(title_of "$1")
+        [[ $title =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] && rates+=("${BASH_REMATCH[1]}")
+    done
+    printf '%s\n' "${rates[@]}" | awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n; else print 0 }'
+}
