@@ -11,6 +11,9 @@
 
 namespace {
 
+FILE* output = stdout; // where the usage and the version go
+FILE* errors = stderr; // where the lines for mistakes and the usage after them go
+
 enum Option { FullscreenOption = 1, HelpOption, VersionOption };
 
 const option options[] = {
@@ -41,14 +44,10 @@ const char usage[] =
     "  1  no display could be opened, or the start failed\n"
     "  2  the command line was wrong\n";
 
-// getopt names the program by argv[0] in its messages; the program's name is the same
-// whatever path started it.
-char programName[] = "emberlet";
-
 // Status 0 once the text has reached standard output; a full disk or a closed pipe is a failure.
 int printed() {
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "emberlet: cannot write to standard output: %s\n",
+    if (std::fflush(output) != 0 || std::ferror(output)) {
+        std::fprintf(errors, "emberlet: cannot write to standard output: %s\n",
                      std::strerror(errno));
         return 1;
     }
@@ -56,18 +55,32 @@ int printed() {
 }
 
 int wrongCommandLine() {
-    std::fputs(usage, stderr);
+    std::fputs(usage, errors);
     return 2;
+}
+
+// The line for an option getopt_long did not take, in the GNU C library's words on every
+// system, so that no system's getopt decides the wording (or names the program by its path).
+int wrongOption(char* argv[]) {
+    const char* word = argv[optind - 1];
+    if (optopt == 0) {
+        std::fprintf(errors, "emberlet: unrecognized option '%s'\n", word);
+    } else if (optopt < ' ') {
+        std::fprintf(errors, "emberlet: option '--%s' doesn't allow an argument\n",
+                     options[optopt - FullscreenOption].name);
+    } else {
+        std::fprintf(errors, "emberlet: invalid option -- '%c'\n", optopt);
+    }
+    return wrongCommandLine();
 }
 
 } // namespace
 
-int readCommandLine(int argc, char* argv[], Settings& settings) {
-    if (argc > 0) {
-        argv[0] = programName;
-    }
+int readCommandLine(int argc, char* argv[], Settings& settings, FILE* out, FILE* err) {
+    output = out;
+    errors = err;
     optind = 1;
-    opterr = 1; // getopt prints the one line that says what is wrong
+    opterr = 0; // the one line that says what is wrong is wrongOption's
     int chosen;
     while ((chosen = getopt_long(argc, argv, "", options, nullptr)) != -1) {
         switch (chosen) {
@@ -75,17 +88,17 @@ int readCommandLine(int argc, char* argv[], Settings& settings) {
             settings.fullscreen = true;
             break;
         case HelpOption:
-            std::fputs(usage, stdout);
+            std::fputs(usage, output);
             return printed();
         case VersionOption:
-            std::printf("emberlet %s\n", ProgramVersion);
+            std::fprintf(output, "emberlet %s\n", ProgramVersion);
             return printed();
         default:
-            return wrongCommandLine();
+            return wrongOption(argv);
         }
     }
     if (optind < argc) {
-        std::fprintf(stderr, "emberlet: unexpected argument '%s'\n", argv[optind]);
+        std::fprintf(errors, "emberlet: unexpected argument '%s'\n", argv[optind]);
         return wrongCommandLine();
     }
     return RunProgram;

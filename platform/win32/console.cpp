@@ -2,12 +2,8 @@
 // with handles (redirected, or from a terminal under Wine) it writes to those; started from a
 // console window it attaches to that console; started from Explorer nobody would see the text,
 // so the start-up keeps it for a message box instead.
-#include <fcntl.h>
-#include <io.h>
-
 #include <cstdarg>
 #include <cstdio>
-#include <initializer_list>
 
 #include "platform/additions.h"
 #include "platform/win32/win32_internal.h"
@@ -21,9 +17,8 @@ bool handleUsable(DWORD which) {
            GetFileType(handle) != FILE_TYPE_UNKNOWN;
 }
 
-// The capture: a pipe large enough for the usage, read once everything is written.
-HANDLE captureRead = nullptr;
-int savedOutput = -1, savedError = -1;
+// The capture: a temporary file the text is written to and read back from.
+char capturePath[MAX_PATH];
 char captured[8192];
 
 } // namespace
@@ -43,45 +38,29 @@ bool connectConsole() {
     return handleUsable(STD_ERROR_HANDLE);
 }
 
-void startCapture() {
-    HANDLE writeEnd = nullptr;
-    if (!CreatePipe(&captureRead, &writeEnd, nullptr, sizeof captured)) {
-        captureRead = nullptr;
-        return;
+FILE* startCapture() {
+    char folder[MAX_PATH];
+    FILE* file = nullptr;
+    if (GetTempPathA(sizeof folder, folder) != 0 &&
+        GetTempFileNameA(folder, "emb", 0, capturePath) != 0) {
+        file = std::fopen(capturePath, "w+");
+        if (!file) {
+            DeleteFileA(capturePath);
+        }
     }
-    const int pipe = _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_WRONLY | _O_TEXT);
-    std::fflush(stdout);
-    savedOutput = _dup(1);
-    savedError = _dup(2);
-    _dup2(pipe, 1);
-    _dup2(pipe, 2);
-    _close(pipe);
+    return file;
 }
 
-const char* finishCapture() {
+const char* finishCapture(FILE* file) {
     captured[0] = '\0';
-    if (!captureRead) {
+    if (!file) {
         return captured;
     }
-    std::fflush(stdout);
-    // Closing the last descriptors of the write end lets the read see the end of the text.
-    _dup2(savedOutput >= 0 ? savedOutput : 1, 1);
-    _dup2(savedError >= 0 ? savedError : 2, 2);
-    for (int* saved : {&savedOutput, &savedError}) {
-        const int descriptor = saved == &savedOutput ? 1 : 2;
-        _close(*saved >= 0 ? *saved : descriptor);
-        *saved = -1;
-    }
-    DWORD total = 0, got = 0;
-    while (total + 1 < sizeof captured &&
-           ReadFile(captureRead, captured + total, DWORD(sizeof captured - 1 - total), &got,
-                    nullptr) &&
-           got > 0) {
-        total += got;
-    }
-    captured[total] = '\0';
-    CloseHandle(captureRead);
-    captureRead = nullptr;
+    std::rewind(file);
+    const size_t length = std::fread(captured, 1, sizeof captured - 1, file);
+    captured[length] = '\0';
+    std::fclose(file);
+    DeleteFileA(capturePath);
     return captured;
 }
 

@@ -37,12 +37,11 @@ int main(int argc, char* argv[]) {
     }
 
     Settings settings;
-    if (!console) {
-        startCapture();
-    }
-    const int stopped = readCommandLine(argc, argv, settings);
-    if (!console) {
-        const char* text = finishCapture();
+    FILE* kept = console ? nullptr : startCapture();
+    const int stopped =
+        readCommandLine(argc, argv, settings, kept ? kept : stdout, kept ? kept : stderr);
+    if (kept) {
+        const char* text = finishCapture(kept);
         if (stopped != RunProgram && text[0] != '\0') {
             MessageBoxA(nullptr, text, "Emberlet",
                         stopped == 0 ? MB_OK | MB_ICONINFORMATION : MB_OK | MB_ICONERROR);

@@ -4,14 +4,17 @@
 
 #include <windows.h>
 
+#include <cstdio>
+
 // Connects standard output and error to the handles the program inherited or, failing those,
 // to the console of the process that started it. True when standard error reaches somebody.
 bool connectConsole();
 
-// Until finishCapture, the text written to standard output and error is kept, not shown.
-void startCapture();
-// The text kept since startCapture, and the streams as they were before it.
-const char* finishCapture();
+// A stream whose text is kept, to be shown otherwise than on a console; null when none can be
+// made.
+FILE* startCapture();
+// The text written to the stream, which is closed.
+const char* finishCapture(FILE* file);
 
 // From now on the first top-level window made on this thread is watched: its initial size
 // follows the screen's DPI, it starts fullscreen when the settings ask, it gets the program's
