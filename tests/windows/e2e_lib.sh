@@ -2,10 +2,18 @@
 # tests' (tests/e2e/lib.sh): the program started through the build's Wine runner, its windows
 # found by title, keys typed after activating the window (under Openbox, keys sent to a
 # window that is not active are lost), and Wine's session ended with the test.
-# Usage: source e2e_lib.sh WINE_RUN EXE ARTIFACT_DIR; WINE_DIR is the runner's Wine folder.
+# Usage: source e2e_lib.sh WINE_RUN EXE|ZIP ARTIFACT_DIR; WINE_DIR is the runner's Wine folder.
+# Given the zip, the tests run the program it holds, unpacked as a user would.
 WINE_RUN=$1
 EXE=$2
 source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh" "$WINE_RUN" "$3"
+if [[ $EXE == *.zip ]]; then
+    rm -rf "$ARTIFACTS/from_zip"
+    unzip -q "$EXE" -d "$ARTIFACTS/from_zip" || fail "cannot unpack $EXE"
+    EXE=$(echo "$ARTIFACTS"/from_zip/*/emberlet.exe)
+    [ -f "$EXE" ] || fail "no emberlet.exe in the zip"
+    echo "the program from the zip: $EXE"
+fi
 WINE_DIR=$(sed -n "s/^exec bash '[^']*' '\([^']*\)'.*/\1/p" "$WINE_RUN")
 [ -n "$WINE_DIR" ] || fail "cannot read the Wine folder from $WINE_RUN"
 

@@ -6,7 +6,7 @@
 # back, the close button ends the run with 0; --fullscreen starts filling the screen and ESC
 # ends the run with 0; minimised it costs almost no processor time; a wrong option with no
 # console shows its line and the usage in a box and ends with 2.
-# Usage: run_test.sh WINE_RUN EXE VIEW_POINTS SEND_DELETE_WINDOW [ARTIFACT_DIR]
+# Usage: run_test.sh WINE_RUN EXE|ZIP VIEW_POINTS SEND_DELETE_WINDOW [ARTIFACT_DIR]
 VIEW_POINTS=$3
 SEND_DELETE=$4
 source "$(dirname "$0")/e2e_lib.sh" "$1" "$2" "${5:-}"
