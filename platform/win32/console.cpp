@@ -25,17 +25,15 @@ char captured[8192];
 
 bool connectConsole() {
     const bool output = handleUsable(STD_OUTPUT_HANDLE);
-    const bool error = handleUsable(STD_ERROR_HANDLE);
+    bool error = handleUsable(STD_ERROR_HANDLE);
     if ((!output || !error) && AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (!output) {
-            std::freopen("CONOUT$", "w", stdout);
+        if (!output && !std::freopen("CONOUT$", "w", stdout)) {
+            std::clearerr(stdout); // the text for standard output is lost, as it was
         }
-        if (!error) {
-            std::freopen("CONOUT$", "w", stderr);
-        }
+        error = error || std::freopen("CONOUT$", "w", stderr) != nullptr;
     }
     std::setvbuf(stderr, nullptr, _IONBF, 0);
-    return handleUsable(STD_ERROR_HANDLE);
+    return error;
 }
 
 FILE* startCapture() {
