@@ -3,6 +3,7 @@
 // sleeps while the window cannot be seen.
 #include "app/win_main.h"
 
+#include "app/message_loop.h"
 #include "app/window_proc.h"
 #include "platform/additions.h"
 #include "render/frame_inputs.h"
@@ -27,15 +28,6 @@ int fail(HWND owner, const char* text) {
     printError("emberlet: %s\n", text);
     MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
     return 1;
-}
-
-// True while no frame could be seen: the window is minimised or hidden, or its client area is
-// empty. Invalidating it would bring no paint, so the loop would only spin.
-bool fireOutOfSight(HWND window) {
-    RECT client = {};
-    GetClientRect(window, &client);
-    return IsIconic(window) || !IsWindowVisible(window) || client.right <= client.left ||
-           client.bottom <= client.top;
 }
 
 } // namespace
@@ -97,19 +89,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
         return fail(mainWindow, "Failed to initialize the visual effect.");
     }
     running = true;
-
-    MSG message = {};
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    while (message.message != WM_QUIT) {
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        } else if (fireOutOfSight(mainWindow)) {
-            WaitMessage(); // no frames, no processor time, until the window system has news
-        } else {
-            InvalidateRect(mainWindow, nullptr, 0);
-        }
-    }
+    const int status = runMessageLoop(mainWindow);
     running = false;
-    return int(message.wParam);
+    return status;
 }

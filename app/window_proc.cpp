@@ -5,9 +5,6 @@
 
 #include <GL/gl.h>
 
-#include <cstdarg>
-#include <cstdio>
-
 #include "app/win_main.h"
 #include "platform/additions.h"
 #include "render/frame.h"
@@ -16,13 +13,10 @@
 
 HDC deviceContext = nullptr;
 HGLRC renderContext = nullptr;
-PIXELFORMATDESCRIPTOR pixelFormatRequest = {};
 int64_t counterFrequency = 0;
 int64_t counterStart = 0;
 
 namespace {
-
-bool pixelFormatRequestBuilt = false;
 
 // Returns -1 when the window cannot get a pixel format or an OpenGL context, so that the
 // window is not made and the user is told instead of shown an empty window.
@@ -63,13 +57,7 @@ void onPaint(HWND window) {
     }
     LARGE_INTEGER reading;
     QueryPerformanceCounter(&reading);
-    float previous = elapsed;
-    int64_t ticks = reading.QuadPart - counterStart;
-    double seconds = double(ticks) / double(counterFrequency);
-    elapsed = float(seconds);
-    // From the unrounded seconds, not the difference of the two stored floats.
-    frameDelta = float(seconds - double(previous));
-    keepFrameClockSmall(ticks);
+    readFrameClock(reading.QuadPart);
     renderFrame();
     SwapBuffers(deviceContext);
     ValidateRect(window, nullptr);
@@ -109,22 +97,14 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     }
 }
 
-int setupPixelFormat(HDC dc) {
-    if (!pixelFormatRequestBuilt) {
-        pixelFormatRequest = PIXELFORMATDESCRIPTOR{};
-        pixelFormatRequest.nSize = sizeof(PIXELFORMATDESCRIPTOR);
-        pixelFormatRequest.nVersion = 1;
-        pixelFormatRequest.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        pixelFormatRequest.iPixelType = PFD_TYPE_RGBA;
-        pixelFormatRequest.cColorBits = BYTE(GetDeviceCaps(dc, BITSPIXEL));
-        pixelFormatRequest.cDepthBits = 16;
-        pixelFormatRequest.iLayerType = PFD_MAIN_PLANE;
-        pixelFormatRequestBuilt = true;
-    }
-    int format = ChoosePixelFormat(dc, &pixelFormatRequest);
-    debugPrint("PixelFormat Selected: %d\nBPP: %d\n", format, GetDeviceCaps(dc, BITSPIXEL));
-    SetPixelFormat(dc, format, &pixelFormatRequest);
-    return format;
+void readFrameClock(int64_t counterReading) {
+    float previous = elapsed;
+    int64_t ticks = counterReading - counterStart;
+    double seconds = double(ticks) / double(counterFrequency);
+    elapsed = float(seconds);
+    // From the unrounded seconds, not the difference of the two stored floats.
+    frameDelta = float(seconds - double(previous));
+    keepFrameClockSmall(ticks);
 }
 
 void resizeViewport(int32_t width, int32_t height) {
@@ -162,17 +142,7 @@ void handleKey(WPARAM code) {
 void resetWindowProc() {
     deviceContext = nullptr;
     renderContext = nullptr;
-    pixelFormatRequest = PIXELFORMATDESCRIPTOR{};
-    pixelFormatRequestBuilt = false;
+    resetPixelFormat();
     counterFrequency = 0;
     counterStart = 0;
-}
-
-void debugPrint(const char* format, ...) {
-    char buffer[1024];
-    va_list arguments;
-    va_start(arguments, format);
-    std::vsnprintf(buffer, sizeof buffer, format, arguments);
-    va_end(arguments);
-    OutputDebugStringA(buffer);
 }

@@ -1,16 +1,16 @@
-// The window procedure of the program's one window and the pieces it calls: pixel format,
-// viewport, keys, debugger output and the frame clock.
+// The window procedure of the program's one window and the pieces it calls: viewport, keys and
+// the frame clock (the pixel format is pixel_format.h's).
 #pragma once
 
 #include <cstdint>
 
+#include "app/pixel_format.h"
 #include "platform/platform.h"
 
-extern HDC deviceContext;                        // the window's own device context
-extern HGLRC renderContext;                      // current from creation to destruction
-extern PIXELFORMATDESCRIPTOR pixelFormatRequest; // built on the first setupPixelFormat
-extern int64_t counterFrequency;                 // counts per second of the frame clock
-extern int64_t counterStart;                     // the counter when the clock started
+extern HDC deviceContext;        // the window's own device context
+extern HGLRC renderContext;      // current from creation to destruction
+extern int64_t counterFrequency; // counts per second of the frame clock
+extern int64_t counterStart;     // the counter when the clock started
 
 // Once elapsed reaches FrameClockLimit seconds the clock start moves forward by a whole
 // multiple of FrameClockRebase, so that elapsed, a float, keeps steps far below a frame.
@@ -21,9 +21,11 @@ constexpr int64_t FrameClockRebase = 16;
 // handling.
 LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Chooses and sets the pixel format for `dc` and writes one debug line. Returns the chosen
-// format number, 0 when the system has no matching format.
-int setupPixelFormat(HDC dc);
+// One reading of the frame clock, the counter at `counterReading`: elapsed rounded from the
+// exact seconds since counterStart, frameDelta from those seconds less the previous elapsed,
+// then the clock start moved forward once elapsed reaches FrameClockLimit. Paint calls it with
+// the performance counter; the frame tool with its fixed steps.
+void readFrameClock(int64_t counterReading);
 
 // The OpenGL viewport over the client area; a height of 0 becomes 1.
 void resizeViewport(int32_t width, int32_t height);
@@ -36,8 +38,5 @@ bool handleFullscreenKey(HWND window, WPARAM virtualKey, LPARAM lParam);
 void handleKey(WPARAM code);
 
 // The window procedure's state as the program is loaded: no device or OpenGL context, no pixel
-// format request built yet, the frame clock not started.
+// format request built yet (resetPixelFormat), the frame clock not started.
 void resetWindowProc();
-
-// printf-style text to the debugger output, cut to 1023 characters.
-void debugPrint(const char* format, ...) __attribute__((format(printf, 1, 2)));

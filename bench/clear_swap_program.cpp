@@ -1,15 +1,26 @@
-// The program's window, context and message loop with an empty frame: each paint only clears
-// and swaps, and the title shows the frame rate once a second as the real program's does.
+// The program's window, pixel format, context and message loop with an empty frame: each paint
+// only clears and swaps, and the title shows the frame rate once a second as the real
+// program's does.
 // The floor of the whole program's frame rate, and of its memory, on the same stack.
 #include <GL/gl.h>
+#include <SDL.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
+#include "app/message_loop.h"
+#include "app/pixel_format.h"
 #include "platform/platform.h"
 
 namespace {
 
 const char ProgramName[] = "EmberletClearSwap";
+const char Usage[] =
+    "Usage: clear_swap_program\n"
+    "The program's window, pixel format, context and message loop with a frame that\n"
+    "only clears and swaps: the floor of the program's frame rate and memory. Its\n"
+    "title shows the frame rate; closing the window ends it.\n";
 HDC deviceContext = nullptr;
 HGLRC renderContext = nullptr;
 bool running = false;
@@ -49,15 +60,7 @@ LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         deviceContext = GetDC(window);
-        PIXELFORMATDESCRIPTOR request = {};
-        request.nSize = sizeof request;
-        request.nVersion = 1;
-        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        request.iPixelType = PFD_TYPE_RGBA;
-        request.cColorBits = BYTE(GetDeviceCaps(deviceContext, BITSPIXEL));
-        request.cDepthBits = 16;
-        request.iLayerType = PFD_MAIN_PLANE;
-        SetPixelFormat(deviceContext, ChoosePixelFormat(deviceContext, &request), &request);
+        setupPixelFormat(deviceContext);
         renderContext = wglCreateContext(deviceContext);
         wglMakeCurrent(deviceContext, renderContext);
         return renderContext ? 0 : -1;
@@ -80,7 +83,7 @@ LRESULT procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 } // namespace
 
-int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     WNDCLASSA windowClass = {};
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = procedure;
@@ -105,16 +108,23 @@ int WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     QueryPerformanceCounter(&value);
     counterStart = value.QuadPart;
     running = true;
+    return runMessageLoop(window);
+}
 
-    MSG message = {};
-    PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE);
-    while (message.message != WM_QUIT) {
-        if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&message);
-            DispatchMessageA(&message);
-        } else {
-            InvalidateRect(window, nullptr, 0);
-        }
+// Its own command line (none), then the platform layer opens the display with the first
+// window, as it does for the program.
+int main(int argc, char* argv[]) {
+    if (argc > 1) {
+        const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
+        std::fputs(Usage, help ? stdout : stderr);
+        return help ? 0 : 2;
     }
-    return int(message.wParam);
+    // The program's window class: the measuring scripts find both windows by it.
+    setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    static char commandLine[] = "";
+    const int status = WinMain(nullptr, nullptr, commandLine, SW_SHOW);
+    SDL_Quit();
+    return status;
 }

@@ -7,7 +7,6 @@
 #include <GL/gl.h>
 
 #include "app/window_proc.h"
-#include "bench/bench_window.h"
 #include "bench/fire_states.h"
 #include "bench/statistics.h"
 #include "platform/platform.h"
@@ -17,6 +16,7 @@
 #include "scene/log_mesh.h"
 #include "scene/scene_state.h"
 #include "scene/scene_step.h"
+#include "testing/headless_window.h"
 
 namespace {
 
@@ -27,12 +27,12 @@ HWND openWindow() {
     if (window) {
         return window;
     }
-    window = createBenchWindow(windowProc, "EmberletBench");
+    preferOffscreenVideo();
+    window = openHeadlessWindow("EmberletBench", windowProc, "Emberlet", 640, 480);
     if (!window) {
         return nullptr;
     }
     mainWindow = window;
-    ShowWindow(window, SW_SHOW);
     initRenderer();
     return window;
 }
@@ -200,9 +200,7 @@ void fillFlameArrays(int count) {
 // renderFrame's scene step and drawing, with one glMultiDrawArrays for the log caps, one for
 // the log strips and one for the flames in place of the immediate-mode calls.
 void vertexArrayFrame() {
-    const float dt = float(double(frameDelta) * double(timeScale));
-    sceneTime = float(double(sceneTime) + double(dt));
-    updateScene(sceneTime, dt);
+    stepScene(frameDelta);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     fillLogArrays();

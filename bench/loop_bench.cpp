@@ -1,12 +1,14 @@
-// The message loop's own cost per frame with an empty queue (peek, invalidate, peek, paint
-// dispatch with a trivial paint) beside the bare SDL_PollEvent calls that its peeks make.
+// The message loop's own cost per frame with an empty queue (peek, the visibility check and
+// invalidate, peek, paint dispatch with a trivial paint) beside the bare SDL_PollEvent calls
+// that its peeks make.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
-#include "bench/bench_window.h"
+#include "app/message_loop.h"
 #include "bench/statistics.h"
 #include "platform/platform.h"
+#include "testing/headless_window.h"
 
 namespace {
 
@@ -28,21 +30,9 @@ HWND openWindow() {
     if (window) {
         return window;
     }
-    window = createBenchWindow(trivialProcedure, "EmberletLoopBench");
-    if (window) {
-        ShowWindow(window, SW_SHOW);
-    }
+    preferOffscreenVideo();
+    window = openHeadlessWindow("EmberletLoopBench", trivialProcedure, "Emberlet", 640, 480);
     return window;
-}
-
-// One pass of the program's loop.
-void pass(HWND window, MSG& message) {
-    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-    } else {
-        InvalidateRect(window, nullptr, 0);
-    }
 }
 
 // Two passes per frame once the queue is empty: the first finds nothing and invalidates, the
@@ -56,12 +46,12 @@ void BM_LoopPassesPerFrame(benchmark::State& state) {
     MSG message = {};
     // Drain what showing the window queued.
     for (int i = 0; i < 100; ++i) {
-        pass(window, message);
+        messageLoopPass(window, message);
     }
     paints = 0;
     for (auto _ : state) {
-        pass(window, message);
-        pass(window, message);
+        messageLoopPass(window, message);
+        messageLoopPass(window, message);
     }
     state.counters["paints_per_frame"] = double(paints) / double(state.iterations());
 }

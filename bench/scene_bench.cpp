@@ -1,4 +1,5 @@
-// The scene step at its three working points (steady fire, turning camera, full store) beside
+// The scene step at its three working points (steady fire, turning camera, full store) and
+// over a week-long gap, beside
 // the floor of the same work (the per-flame arithmetic that no implementation can avoid), and
 // beside a plain single-file implementation of the same step at 60 frames a second.
 #include <benchmark/benchmark.h>
@@ -60,6 +61,24 @@ void BM_UpdateScene_FullStore(benchmark::State& state) {
     setFlameCounters(state, double(flames) / double(state.iterations()));
 }
 BENCHMARK(BM_UpdateScene_FullStore)->ComputeStatistics("min", fastest);
+
+// One step over a week-long gap (a suspended machine) from the steady fire: the dead emission
+// slots are jumped in one go, so the step costs about the lighting of the last three seconds'
+// flames, not millions of slots. Each step starts from a fresh steady fire (not timed).
+void BM_UpdateScene_WeekLongGap(benchmark::State& state) {
+    constexpr double Week = 7.0 * 24.0 * 3600.0;
+    long flames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        startSteadyFire();
+        const float time = float(double(sceneClock) + Week);
+        state.ResumeTiming();
+        updateScene(time, float(Week));
+        flames += particleCount;
+    }
+    setFlameCounters(state, double(flames) / double(state.iterations()));
+}
+BENCHMARK(BM_UpdateScene_WeekLongGap)->Iterations(40)->ComputeStatistics("min", fastest);
 
 // ---- beside the plain step ----
 

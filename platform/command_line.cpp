@@ -79,7 +79,7 @@ int wrongOption(char* argv[]) {
 int readCommandLine(int argc, char* argv[], Settings& settings, FILE* out, FILE* err) {
     output = out;
     errors = err;
-    optind = 1;
+    optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
     opterr = 0; // the one line that says what is wrong is wrongOption's
     int chosen;
     while ((chosen = getopt_long(argc, argv, "", options, nullptr)) != -1) {

@@ -60,8 +60,8 @@ struct MSG {
     UINT message;
     WPARAM wParam;
     LPARAM lParam;
-    DWORD time;
-    POINT pt;
+    DWORD time; // time and pt complete Win32's record; the program reads neither, and this
+    POINT pt;   // layer leaves them 0
 };
 
 struct WNDCLASSA {

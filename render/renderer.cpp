@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "render/frame_inputs.h"
+#include "render/view_volume.h"
 #include "scene/scene_state.h"
 #include "scene/scene_step.h"
 
@@ -23,17 +24,10 @@ float clientAspect() {
 }
 
 void setViewVolume(float aspect) {
+    const ViewVolume volume = viewVolumeFor(aspect);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    // The float ratio against 4/3 in double never ties. A NaN fails the test and takes the
-    // second branch.
-    const double fourThirds = 4.0 / 3.0;
-    if (double(aspect) > fourThirds) {
-        gluOrtho2D(-double(aspect), double(aspect), -1.0, 1.0);
-    } else {
-        const double halfHeight = fourThirds / double(aspect);
-        gluOrtho2D(-fourThirds, fourThirds, -halfHeight, halfHeight);
-    }
+    gluOrtho2D(volume.left, volume.right, volume.bottom, volume.top);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
     lastAspect = aspect;

@@ -10,7 +10,7 @@ extern float logShades[9][3];       // woodColor * shadeFactors[k], per rim poin
 // Needs a current OpenGL context and the client size. Always returns true.
 bool initRenderer();
 
-// Applies the view-volume rule for `aspect` and stores it in lastAspect.
+// Applies the view-volume rule (viewVolumeFor) for `aspect` and stores it in lastAspect.
 void setViewVolume(float aspect);
 
 // The client area's aspect ratio: width / height in double precision, held as a float.

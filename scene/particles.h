@@ -1,5 +1,5 @@
-// The flame particle store, the per-step simulation and updateScene, the scene's one
-// per-frame entry point.
+// The flame particle store, the per-step simulation and updateScene, which runs one scene step
+// (the frame calls it through stepScene, which keeps the scene clock).
 #pragma once
 
 #include "geometry/vector.h"

@@ -1,5 +1,5 @@
-// The fire's fixed layout and mode flags, and resetScene, which gives every mutable scene
-// variable its start value and lays the three logs out about the centre of the bed.
+// The fire's fixed layout and mode flags, and resetScene, which gives the flags, the camera and
+// the flame count their start values and lays the three logs out about the centre of the bed.
 #include "scene/scene_state.h"
 
 #include "scene/particles.h"

@@ -26,5 +26,7 @@ extern float cameraAngle; // radians about the vertical through fireCenter, kept
 extern int extinguishing; // 1: no new flames; the program closes once the last one dies
 extern int logsDirty;     // 1: the log meshes are rebuilt in the next scene step
 
-// Gives every mutable scene variable its start value and lays the logs out on the bed.
+// Gives the mode flags, the camera, the flame count and the emission clock their start values
+// and lays the logs out on the bed. The flames beyond the count, the log meshes (marked dirty)
+// and the random generator are left as they are.
 void resetScene();

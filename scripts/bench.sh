@@ -36,14 +36,41 @@ field() {
 
 calc() { awk "BEGIN { printf \"$1\n\", $2 }"; }
 
+# The figures below are read by benchmark and key names; a renamed or missing one must fail
+# the script, not print blanks.
+missing() {
+    echo "bench.sh: $1 is not in the results of $2 (renamed or gone?)" >&2
+    exit 1
+}
+# need_benchmarks NAME BENCHMARK...: each benchmark has its fastest repetition in NAME's CSV.
+need_benchmarks() {
+    local name=$1 bm
+    shift
+    for bm in "$@"; do
+        grep -qF "\"${bm}_min\"," "$out/$name.csv" || missing "benchmark $bm" "$name"
+    done
+}
+# need_figures NAME KEY...: each key has a value in NAME's figures.
+need_figures() {
+    local name=$1 key
+    shift
+    for key in "$@"; do
+        [ -n "$(awk -v k="$key" '$1 == k { print $2 }' "$out/$name.txt")" ] || missing "figure $key" "$name"
+    done
+}
+plain60=BM_PlainStep_Turning60/iterations:20000/repeats:7
+scene60=BM_UpdateScene_Turning60/iterations:20000/repeats:7
+
 # The scene step three times over, in three processes: the ratio to the floor is taken in
 # each, and the middle one is the figure.
 # The same processes give the ratio to the plain single-file step (each benchmark the fastest
 # of its own 7 interleaved runs of 20,000 steps).
 for i in 1 2 3; do
     run "scene$i" "$build/bench/scene_bench"
+    need_benchmarks "scene$i" BM_UpdateScene_Steady BM_UpdateScene_Turning BM_UpdateScene_FullStore \
+        BM_Floor_1024 "$scene60" "$plain60"
     echo "$(calc "%.3f" "$(field "scene$i" BM_UpdateScene_FullStore real_time) / $(field "scene$i" BM_Floor_1024 real_time)") $i" >>"$out/ratios"
-    calc "%.3f" "$(field "scene$i" BM_UpdateScene_Turning60/iterations:20000/repeats:7 real_time) / $(field "scene$i" BM_PlainStep_Turning60/iterations:20000/repeats:7 real_time)" >>"$out/plain_ratios"
+    calc "%.3f" "$(field "scene$i" "$scene60" real_time) / $(field "scene$i" "$plain60" real_time)" >>"$out/plain_ratios"
 done
 ratios=$(sort -n "$out/ratios" | awk '{ print $1 }')
 plain_ratios=$(sort -n "$out/plain_ratios")
@@ -66,6 +93,21 @@ echo "running the memory measurement (${MEMORY_SECONDS:-60} s) ..." >&2
 bash bench/memory.sh "$build/app/emberlet" "$build/bench/clear_swap_program" \
     "${MEMORY_SECONDS:-60}" >"$out/memory.txt"
 figure() { awk -v k="$2" '$1 == k { print $2 }' "$out/$1.txt"; }
+need_benchmarks frame BM_RenderFrame_Steady/real_time BM_RenderFrame_FullStore/real_time \
+    BM_ClearAndSwap/real_time BM_VertexArrays_Steady/real_time BM_VertexArrays_FullStore/real_time
+for driver in offscreen x11; do
+    need_benchmarks "loop_$driver" BM_LoopPassesPerFrame BM_SdlPollEventTwice
+done
+need_figures fps fps_steady fps_turning fps_clear_swap ok_to_first_frame_by_title_ms \
+    ok_to_first_pixel_ms ok_to_window_ms
+need_figures startup rounds program_start_to_help_box_ms program_ok_to_window_mapped_ms \
+    program_ok_to_first_frame_ms bare_start_to_sdl_init_ms bare_start_to_message_box_ms \
+    bare_sdl_init_to_window_and_context_ms bare_sdl_init_to_window_mapped_ms \
+    bare_sdl_init_to_first_swap_ms middle_round_ratio_ok_to_first_frame \
+    middle_round_ratio_ok_to_window_mapped middle_round_ratio_start_to_help_box
+need_figures memory seconds program_vmhwm_kib program_driver_libraries_rss_kib program_llvm_rss_kib \
+    program_sdl_x11_libraries_rss_kib program_binary_rss_kib program_anonymous_rss_kib \
+    clear_swap_vmhwm_kib clear_swap_driver_libraries_rss_kib clear_swap_anonymous_rss_kib
 
 mesa=$(grep -m1 'GL_VERSION' "$out/frame.txt" | sed 's/^GL_VERSION: *//')
 renderer=$(grep -m1 'GL_RENDERER' "$out/frame.txt" | sed 's/^GL_RENDERER: *//')
@@ -85,8 +127,6 @@ done
 printf "  %-44s %7s us %8s ns %8s\n" "floor (the unavoidable per-flame work)" \
     "$(us scene BM_Floor_1024)" "$(ns_per_flame BM_Floor_1024)" 1024
 echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave $(echo $ratios))"
-plain60=BM_PlainStep_Turning60/iterations:20000/repeats:7
-scene60=BM_UpdateScene_Turning60/iterations:20000/repeats:7
 printf "  %-44s %7s us %8s ns %8s\n" "60 fps, camera turning" "$(us scene "$scene60")" \
     "$(ns_per_flame "$scene60")" "$(field scene "$scene60" flames)"
 printf "  %-44s %7s us %8s ns %8s\n" "plain single-file step, same run" "$(us scene "$plain60")" \
@@ -105,7 +145,7 @@ echo "  ratio renderFrame / clear+swap: steady $(calc "%.2f" "$(ms BM_RenderFram
 echo "  ratio renderFrame / vertex arrays: steady $(calc "%.2f" "$(ms BM_RenderFrame_Steady) / $(ms BM_VertexArrays_Steady)"), full store $(calc "%.2f" "$(ms BM_RenderFrame_FullStore) / $(ms BM_VertexArrays_FullStore)")"
 echo
 
-echo "Message loop, per frame with an empty queue (peek, invalidate, peek, paint dispatch)"
+echo "Message loop, per frame with an empty queue (peek, in sight, invalidate, peek, paint dispatch)"
 for driver in offscreen x11; do
     loop=$(field "loop_$driver" BM_LoopPassesPerFrame real_time)
     poll=$(field "loop_$driver" BM_SdlPollEventTwice real_time)

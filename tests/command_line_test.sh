@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# The program's command line without a display: for each row of arguments, the exit status and
-# what each stream shows. Usage: command_line_test.sh PROGRAM VERSION [EMULATOR]
+# The whole program's command line without a display: for each row of arguments that gets past
+# the command-line reader (whose own rows are command_line_test.cpp's), the exit status and what
+# each stream shows; and --help into a full device.
+# Usage: command_line_test.sh PROGRAM VERSION [EMULATOR]
 # With EMULATOR (Wine's runner for the Windows program) the program runs under it, started as
-# from a console; the rows that need a display are left out, /? is --help, and the Windows line
-# ends are read as line ends.
+# from a console; the rows that need a display are left out, --help and /? are added, and the
+# Windows line ends are read as line ends.
 set -uo pipefail
 program=${1:?usage: command_line_test.sh PROGRAM VERSION [EMULATOR]}
 version=${2:?usage: command_line_test.sh PROGRAM VERSION [EMULATOR]}
@@ -30,18 +32,8 @@ no_display='emberlet: cannot open a display: .+'
 # "line: TEXT" (TEXT, then the usage), "re: REGEX" (one line matching it), or "" (nothing).
 table=$(
     cat <<EOT
---help                    | 0 | usage                  |
 --version                 | 0 | re: emberlet $version  |
---vers                    | 0 | re: emberlet $version  |
---help --bogus            | 0 | usage                  |
---fullscreen --version    | 0 | re: emberlet $version  |
 --bogus                   | 2 |                        | line: emberlet: unrecognized option '--bogus'
---bogus --help            | 2 |                        | line: emberlet: unrecognized option '--bogus'
--f                        | 2 |                        | line: emberlet: invalid option -- 'f'
---help=yes                | 2 |                        | line: emberlet: option '--help' doesn't allow an argument
---fullscreen=no           | 2 |                        | line: emberlet: option '--fullscreen' doesn't allow an argument
-fire                      | 2 |                        | line: emberlet: unexpected argument 'fire'
--- --help                 | 2 |                        | line: emberlet: unexpected argument '--help'
                           | 1 |                        | re: $no_display
 --fullscreen              | 1 |                        | re: $no_display
 --full                    | 1 |                        | re: $no_display
@@ -49,7 +41,8 @@ fire                      | 2 |                        | line: emberlet: unexpec
 EOT
 )
 if [ -n "$emulator" ]; then
-    table=$(grep -v '| 1 |' <<<"$table")$'\n''/?                        | 0 | usage                  |'
+    table=$(grep -v '| 1 |' <<<"$table")$'\n''--help                    | 0 | usage                  |'
+    table+=$'\n''/?                        | 0 | usage                  |'
 fi
 
 failures=0

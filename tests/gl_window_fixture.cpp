@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "app/pixel_format.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
@@ -26,22 +27,13 @@ bool opening = false; // size events count only while the window opens; tests si
 int drawableW = 0;
 int drawableH = 0;
 
-// Creation takes the device context, sets a 16-bit-depth double-buffered RGBA format and makes
-// a new context current; the size event reports the client area; paint is just acknowledged.
+// Creation takes the device context, sets the program's pixel format and makes a new context
+// current; the size event reports the client area; paint is just acknowledged.
 LRESULT testWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         HDC dc = GetDC(window);
-        PIXELFORMATDESCRIPTOR request = {};
-        request.nSize = sizeof request;
-        request.nVersion = 1;
-        request.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
-        request.iPixelType = PFD_TYPE_RGBA;
-        request.cColorBits = BYTE(GetDeviceCaps(dc, BITSPIXEL));
-        request.cDepthBits = 16;
-        request.iLayerType = PFD_MAIN_PLANE;
-        const int format = ChoosePixelFormat(dc, &request);
-        SetPixelFormat(dc, format, &request);
+        setupPixelFormat(dc);
         HGLRC context = wglCreateContext(dc);
         contextCurrent = context != nullptr && wglMakeCurrent(dc, context);
         if (contextCurrent) {
@@ -182,5 +174,5 @@ void RenderTest::SetUp() {
 void RenderTest::start(int width, int height) {
     resetToProgramStart();
     simulateSize(width, height);
-    ASSERT_TRUE(initRenderer()) << "initRenderer always succeeds";
+    initRenderer();
 }

@@ -8,12 +8,11 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "render/view_volume.h"
 #include "testing/frame_image.h"
 
 // The visible rectangle of the flat view: left, right, bottom, top in view units.
-struct ViewBounds {
-    double left, right, bottom, top;
-};
+using ViewBounds = ViewVolume;
 
 // Opens the process's one test window on first use, shows it and makes its context current;
 // true when a context is current. The window is kept for the whole test run.

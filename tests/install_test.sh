@@ -9,14 +9,7 @@ build=${1:?usage: install_test.sh BUILD_DIR VERSION}
 version=${2:?usage: install_test.sh BUILD_DIR VERSION}
 work=$(mktemp -d)
 prefix=$work/prefix
-xvfb_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'rm -rf "$work"' EXIT
 
 failures=0
 fail() {
@@ -123,61 +116,18 @@ if [ -f "$page" ]; then
         fail "the page's KEYS ($(echo $page_keys)) and --help's ($(echo $help_keys)) differ"
 fi
 
-# The installed program, started under Xvfb, gives its window the class the desktop entry names.
-wait_for() { # wait_for SECONDS COMMAND...: retries COMMAND until it succeeds or time runs out
-    local end=$((SECONDS + $1))
-    shift
-    until "$@" >/dev/null 2>&1; do
-        [ $SECONDS -ge $end ] && return 1
-        sleep 0.2
-    done
-}
-window_named() { # window_named REGEX [SKIP_ID]: a shown top-level window whose title matches
-    # xdotool 3.2016 cannot match SDL's UTF-8 titles, so the window list comes from xwininfo.
-    local id name
-    while read -r id name; do
-        [ "$id" = "${2:-}" ] && continue
-        grep -Eq "$1" <<<"$name" || continue
-        xwininfo -id "$id" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
-        echo "$id"
-        return 0
-    done < <(xwininfo -root -children 2>/dev/null | sed -n 's/^ *\(0x[0-9a-f]*\) "\(.*\)": (.*$/\1 \2/p')
-    return 1
-}
-press() { # press WINDOW KEY: there is no window manager, so point at the window and focus it
-    timeout 10 xdotool mousemove --window "$1" 10 10 windowfocus "$1" key "$2"
-}
+# The installed program, started under the end-to-end tests' Xvfb as a user starts it, gives
+# its window the class the desktop entry names and ends with status 0 after ESC.
 if [ -x "$bin" ]; then
-    Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    wait_for 10 grep -q . "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-    export DISPLAY=:$(head -1 "$work/display")
-    unset WAYLAND_DISPLAY SDL_VIDEODRIVER
-    # A time limit on the whole run, so a program that never closes cannot hang the test.
-    timeout 90 "$bin" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    if wait_for 15 window_named '^Emberlet$'; then
-        box=$(window_named '^Emberlet$')
-        press "$box" Return
-        # The fire window: titled Emberlet, then with the frame rate; not the closing box.
-        if wait_for 15 window_named '^Emberlet( - .* fps)?$' "$box"; then
-            id=$(window_named '^Emberlet( - .* fps)?$' "$box")
-            class=$(xprop -id "$id" WM_CLASS)
-            grep -q '= "emberlet", "emberlet"$' <<<"$class" ||
-                fail "expected WM_CLASS \"emberlet\", \"emberlet\" on the fire window, got: $class"
-            press "$id" Escape
-            wait "$app_pid"
-            rc=$?
-            app_pid=
-            [ $rc -ne 124 ] || fail "the installed program did not close by itself after ESC"
-            [ $rc -eq 124 ] || [ $rc -eq 0 ] ||
-                fail "expected exit status 0 after ESC put the fire out, got $rc"
-        else
-            fail "no window titled Emberlet appeared after OK in the help box: $(cat "$work/app.log")"
-        fi
-    else
-        fail "the installed program showed no help box: $(cat "$work/app.log")"
-    fi
+    (
+        source "$(dirname "$0")/e2e/lib.sh" "$bin" "${EMBERLET_ARTIFACTS:-$build/artifacts}/install"
+        start_xvfb
+        open_effect_window window
+        [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||
+            fail "window class $(class_of "$window"), expected \"emberlet\", \"emberlet\""
+        type_key "$window" Escape
+        expect_exit 10 0 "ESC put the fire out"
+    ) || failures=$((failures + 1))
 fi
 
 if [ $failures -ne 0 ]; then

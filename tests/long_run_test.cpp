@@ -28,7 +28,6 @@ struct RunRecord {
     float time[MaxFrames] = {};
     Particle store[MaxParticles];
     int storeCount = 0;
-    uint32_t draws = 0;
 };
 
 class LongRun : public SceneTest {
@@ -70,7 +69,6 @@ class LongRun : public SceneTest {
         out.frames = frames;
         std::memcpy(out.store, particles, sizeof particles);
         out.storeCount = particleCount;
-        out.draws = randomState;
     }
 
     // Flames alive after a fire has run for a few seconds at 60 frames a second.

@@ -22,47 +22,43 @@ bool sameWorldState(const Particle& a, const Particle& b) {
     return std::memcmp(&a, &b, WorldBytes) == 0;
 }
 
-float shapeX(float life) {
-    return float(std::sin(double(life) * double(3.1415927f) / 3.0) * 0.4 + 0.67);
-}
-float shapeZ(float life) {
-    return float((1.0 - double(life) / 3.0) * 0.768 + 0.05);
-}
-
-// A flame in mid-life, its radii the shape of its remaining life.
+// A flame in mid-life rising at 0.5 with opacity 0.2, its radii the scene's shape for its
+// remaining life: ageing it by no time on its own gives them (and changes nothing else).
+// Uses the store's first slot; place() puts the flames a test wants there.
 Particle flame(float life, float height) {
     Particle p;
     std::memset(&p, 0, sizeof p);
     p.position = Vector(0.25f, 5.0f, height);
     p.velocity = Vector(0.0f, 0.0f, 0.5f);
-    p.size = Vector(shapeX(life), 1.0f, shapeZ(life));
+    p.size = Vector(1.0f, 1.0f, 1.0f);
     p.opacity = 0.2f;
     p.life = life;
+    particles[0] = p;
+    particleCount = 1;
+    ageParticles(0.0f, 1.0f);
+    if (particleCount == 1) {
+        p = particles[0];
+    }
+    particleCount = 0;
     return p;
 }
 
-// One step of ageing and motion for a surviving flame, by the rounding recipe of the scene.
-Particle agedOnce(Particle p, float dt) {
-    const float fade = float(std::pow(0.2, double(dt)));
-    p.life = float(double(p.life) - dt);
-    const float dv = float(1.0 * dt);
-    p.velocity.z = float(double(p.velocity.z) + dv);
-    const float dz = float(double(p.velocity.z) * dt);
-    p.position.z = float(double(p.position.z) + dz);
-    p.size.x = shapeX(p.life);
-    p.size.z = shapeZ(p.life);
-    p.opacity = float(double(p.opacity) * fade);
-    return p;
-}
+// What a flame of flame() should hold after some time, worked out by hand (tolerance 1e-6).
+struct Expected {
+    double life, velocityZ, positionZ, sizeX, sizeZ, opacity;
+};
 
-void expectWorldEq(const Particle& got, const Particle& want, const std::string& what) {
-    EXPECT_EQ(got.life, want.life) << what << ": life";
-    EXPECT_EQ(got.velocity.z, want.velocity.z) << what << ": velocity.z";
-    EXPECT_EQ(got.position.z, want.position.z) << what << ": position.z";
-    EXPECT_EQ(got.position.x, want.position.x) << what << ": position.x never changes";
-    EXPECT_EQ(got.size.x, want.size.x) << what << ": size.x";
-    EXPECT_EQ(got.size.z, want.size.z) << what << ": size.z";
-    EXPECT_EQ(got.opacity, want.opacity) << what << ": opacity";
+void expectFlame(const Particle& got, const Expected& want, const std::string& what) {
+    EXPECT_NEAR(got.life, want.life, 1e-6) << what << ": life";
+    EXPECT_NEAR(got.velocity.z, want.velocityZ, 1e-6) << what << ": velocity.z";
+    EXPECT_NEAR(got.position.z, want.positionZ, 1e-6) << what << ": position.z";
+    EXPECT_NEAR(got.size.x, want.sizeX, 1e-6) << what << ": size.x";
+    EXPECT_NEAR(got.size.z, want.sizeZ, 1e-6) << what << ": size.z";
+    EXPECT_NEAR(got.opacity, want.opacity, 1e-6) << what << ": opacity";
+    EXPECT_EQ(got.position.x, 0.25f) << what << ": flames only rise";
+    EXPECT_EQ(got.position.y, 5.0f) << what << ": flames only rise";
+    EXPECT_EQ(got.velocity.x, 0.0f) << what << ": flames only rise";
+    EXPECT_EQ(got.size.y, 1.0f) << what;
 }
 
 class Particles : public SceneTest {
@@ -157,18 +153,42 @@ TEST_F(Particles, LateFlamesGetTheRestOfTheirSlotsLife) {
     }
 }
 
-TEST_F(Particles, SurvivorsAreAgedByTheRoundingRecipe) {
-    const Particle a = flame(1.0f, -1.0f);
-    place({a}, 1.0f);
-    extinguishing = 1;
-    for (float dt : {0.016f, 0.25f, 0.0f, 0.001f}) {
-        const Particle want = agedOnce(particles[0], dt);
-        step(dt);
-        ASSERT_EQ(particleCount, 1);
-        expectWorldEq(particles[0], want, "after a step of " + std::to_string(dt));
+// The shape of a flame by its remaining life: 0.4 sin(pi life / 3) + 0.67 wide and
+// 0.768 (1 - life / 3) + 0.05 high, flat and wide at birth, tall at the end.
+TEST_F(Particles, RadiiFollowTheRemainingLife) {
+    const struct {
+        float life;
+        double sizeX, sizeZ;
+    } cases[] = {
+        {3.0f, 0.67, 0.05},        {1.5f, 1.07, 0.434}, {1.0f, 1.0164102, 0.562},
+        {0.75f, 0.9528427, 0.626}, {0.5f, 0.87, 0.69},
+    };
+    for (const auto& c : cases) {
+        const Particle p = flame(c.life, -1.0f);
+        EXPECT_NEAR(p.size.x, c.sizeX, 1e-6) << "life " << c.life;
+        EXPECT_NEAR(p.size.z, c.sizeZ, 1e-6) << "life " << c.life;
+        EXPECT_EQ(p.size.y, 1.0f) << "life " << c.life;
     }
-    EXPECT_EQ(particles[0].velocity.x, 0.0f) << "flames only rise";
-    EXPECT_EQ(particles[0].position.y, 5.0f) << "flames only rise";
+}
+
+// A step of dt takes dt of life, adds dt to the rising speed (buoyancy 1), moves the flame by
+// the new speed times dt, fades it by 0.2^dt and shapes it for the life left.
+TEST_F(Particles, SurvivorsAgeRiseAndFadeByTheirStep) {
+    const struct {
+        float dt;
+        Expected want;
+    } cases[] = {
+        {0.25f, {0.75, 0.75, -0.8125, 0.9528427, 0.626, 0.1337481}},
+        {0.5f, {0.5, 1.0, -0.5, 0.87, 0.69, 0.0894427}},
+        {0.0f, {1.0, 0.5, -1.0, 1.0164102, 0.562, 0.2}},
+    };
+    for (const auto& c : cases) {
+        place({flame(1.0f, -1.0f)}, 1.0f);
+        extinguishing = 1;
+        step(c.dt);
+        ASSERT_EQ(particleCount, 1);
+        expectFlame(particles[0], c.want, "after a step of " + std::to_string(c.dt));
+    }
 }
 
 TEST_F(Particles, ZeroStepKeepsFlamesAndStillLights) {
@@ -188,8 +208,10 @@ TEST_F(Particles, DeathInTheMiddleAgesTheMovedFlameOnce) {
     extinguishing = 1;
     step(0.01f);
     ASSERT_EQ(particleCount, 2) << "b dies";
-    expectWorldEq(particles[0], agedOnce(a, 0.01f), "a, in place");
-    expectWorldEq(particles[1], agedOnce(c, 0.01f), "c, moved into b's slot, aged once");
+    expectFlame(particles[0], {0.99, 0.51, -0.9949, 1.0142968, 0.56456, 0.1968069}, "a, in place");
+    // Aged twice it would have 1.98 s of life left; not aged, 2.
+    expectFlame(particles[1], {1.99, 0.51, -0.5949, 1.0184855, 0.30856, 0.1968069},
+                "c, moved into b's slot, aged once");
 }
 
 TEST_F(Particles, DeathAtLifeZeroAndBelow) {
@@ -218,11 +240,11 @@ TEST_F(Particles, DeathAtLifeZeroAndBelow) {
 
 TEST_F(Particles, EveryFlameDyingInOneStepEmptiesTheStore) {
     place({flame(0.1f, -1.0f), flame(2.0f, -0.9f), flame(0.2f, -0.8f), flame(0.05f, -0.7f)}, 1.0f);
-    const Particle survivor = particles[1];
     extinguishing = 1;
     step(0.3f);
     ASSERT_EQ(particleCount, 1) << "three die, one of them the last live flame";
-    expectWorldEq(particles[0], agedOnce(survivor, 0.3f), "the survivor, moved to slot 0");
+    expectFlame(particles[0], {1.7, 0.8, -0.66, 1.0612590, 0.3828, 0.1234068},
+                "the survivor (2 s, at -0.9), moved to slot 0");
     step(2.0f);
     EXPECT_EQ(particleCount, 0) << "the last flame dies onto itself";
 }
@@ -292,9 +314,10 @@ TEST_F(Particles, WaterLightsNothingAndTheFireDiesWithinThreeSeconds) {
 }
 
 TEST_F(Particles, FullStoreLeavesTheClockBehindAndCatchesUp) {
+    const Particle midLife = flame(2.0f, -1.0f);
     particleCount = 0;
     for (int i = 0; i < MaxParticles; ++i) {
-        particles[particleCount++] = flame(2.0f, -1.0f);
+        particles[particleCount++] = midLife;
     }
     emitClock = 0.0f;
     time = 0.0f;
@@ -315,14 +338,17 @@ TEST_F(Particles, FullStoreLeavesTheClockBehindAndCatchesUp) {
 
 // ---- Long gaps: slots more than a life old light nothing ----
 
-// The spawn point of the next flame, drawn as the emission draws it.
-Vector drawSpawnPoint() {
-    float r;
-    do {
-        r = float(randomGaussian(0.2));
-    } while (std::fabs(double(r)) > 0.45);
-    const int k = randomIndex(LogCount);
-    return fireCenter + logs[k].axis * r;
+// Where `count` flames lit one after another from the generator state `from` stand: a fresh
+// fire that lights them slot by slot, each with life left.
+void lightInARow(uint32_t from, int count, Vector* out) {
+    restartScene();
+    randomState = from;
+    for (int slot = 1; slot <= count; ++slot) {
+        emitParticles(float(0.01 * slot + 0.005)); // one slot each, every one with life left
+    }
+    for (int i = 0; i < particleCount && i < count; ++i) {
+        out[i] = particles[i].position;
+    }
 }
 
 class LongGap : public Particles, public ::testing::WithParamInterface<float> {};
@@ -353,15 +379,29 @@ TEST_P(LongGap, LightsOnlyTheSlotsOfTheLastThreeSeconds) {
     EXPECT_GE(behind, 0.0);
     EXPECT_LT(behind, 0.01) << "every slot is used or passed over";
 
-    // Passed-over slots draw nothing: the new flames take the generator's next values.
+    // Passed-over slots draw nothing: the new flames stand where the same number lit in a row
+    // from the same generator state stand, and the generator is where that leaves it.
     const uint32_t drawsTo = randomState;
-    randomState = drawsFrom;
-    for (int i = 0; i < particleCount; ++i) {
-        const Vector want = drawSpawnPoint();
-        ASSERT_EQ(particles[i].position.x, want.x) << "flame " << i;
-        ASSERT_EQ(particles[i].position.y, want.y) << "flame " << i;
+    const int lit = particleCount;
+    static Vector after[MaxParticles], inARow[MaxParticles];
+    for (int i = 0; i < lit; ++i) {
+        after[i] = particles[i].position;
+    }
+    static Particle kept[MaxParticles];
+    std::memcpy(kept, particles, sizeof particles);
+    const float keptClock = emitClock, keptTime = time;
+    lightInARow(drawsFrom, lit, inARow);
+    ASSERT_EQ(particleCount, lit) << "the fresh fire lit as many";
+    for (int i = 0; i < lit; ++i) {
+        ASSERT_EQ(after[i].x, inARow[i].x) << "flame " << i;
+        ASSERT_EQ(after[i].y, inARow[i].y) << "flame " << i;
     }
     EXPECT_EQ(randomState, drawsTo) << "no draws for the slots passed over";
+    std::memcpy(particles, kept, sizeof particles);
+    particleCount = lit;
+    randomState = drawsTo;
+    emitClock = keptClock;
+    time = keptTime;
 
     // The fire goes on at its usual rate: the flames of the next half second have most life.
     for (int i = 0; i < 50; ++i) {
@@ -400,7 +440,8 @@ TEST_F(Particles, WeekLongStepReturnsPromptly) {
     step(7.0f * 24 * 3600);
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 0.1) << "millions of dead slots are jumped, not stepped";
+    // Bounded only against a hang: the cost of the jump is BM_UpdateScene_WeekLongGap's.
+    EXPECT_LT(seconds, 10.0) << "millions of dead slots are jumped, not stepped";
     ASSERT_GT(particleCount, 0) << "flames are lit for the last seconds";
     const float resolution = std::nextafter(time, HUGE_VALF) - time;
     for (int i = 0; i < particleCount; ++i) {

@@ -268,10 +268,7 @@ TEST_F(RendererTest, FramesSetTheViewVolumeOnlyWhenTheRatioChanges) {
             EXPECT_EQ(m[5], 1.0) << step.name << ": bottom -1, top 1";
             continue;
         }
-        const double a = double(lastAspect);
-        const ViewBounds expected =
-            a > FourThirds ? ViewBounds{-a, a, -1.0, 1.0}
-                           : ViewBounds{-FourThirds, FourThirds, -FourThirds / a, FourThirds / a};
+        const ViewBounds expected = viewVolumeFor(lastAspect);
         expectBounds(expected, step.name);
         expectMarkersLand(expected, std::string("after_") + std::to_string(step.width) + "x" +
                                         std::to_string(step.height));

@@ -1,5 +1,5 @@
-// Scene set-up: the fixed constants, the log layout on the bed and the flags that resetScene
-// gives every mutable scene variable.
+// Scene set-up: the fixed constants, the log layout on the bed, and what resetScene gives its
+// start value and what it leaves alone.
 #include "scene/scene_state.h"
 
 #include <cstring>

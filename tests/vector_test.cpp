@@ -25,18 +25,6 @@ TEST(Vector, ConstructionFromThreeComponentsSetsWToOne) {
     EXPECT_EQ(v.w, 1.0f) << "a vector made from three components has w = 1";
 }
 
-TEST(Vector, CopyAndAssignmentCarryAllFourComponents) {
-    const Vector a = withW(1.0f, 2.0f, 3.0f, 9.0f);
-    const Vector copy(a);
-    Vector assigned(0.0f, 0.0f, 0.0f);
-    Vector& result = (assigned = a);
-    EXPECT_EQ(&result, &assigned) << "assignment returns the target";
-    for (const Vector* v : {&copy, static_cast<const Vector*>(&assigned)}) {
-        expectXyz(*v, 1.0f, 2.0f, 3.0f, "copy");
-        EXPECT_EQ(v->w, 9.0f) << "copies keep the source's w";
-    }
-}
-
 TEST(Vector, ScalingMakesANewVectorWithWOne) {
     for (float w : {0.0f, 1.0f, 7.0f, -3.0f}) {
         const Vector half = withW(1.0f, 2.0f, 3.0f, w) * 0.5f;

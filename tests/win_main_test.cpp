@@ -1,5 +1,6 @@
-// WinMain through the real platform layer headless: the help box, the three start-up
-// failures, and the message loop's order of messages and frames, driven by SDL events.
+// WinMain through the real platform layer headless: the help box, the start-up failures that
+// can be brought about (a taken class, no OpenGL context), and the message loop's order of
+// messages and frames, driven by SDL events.
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -302,7 +303,9 @@ TEST_F(WinMainTest, LoopSleepsWhileTheWindowIsOutOfSight) {
         ASSERT_EQ(away.stage, 3) << c.what << ": frames resumed and the window closed";
         EXPECT_EQ(away.paintsWhileAway, 0) << c.what << ": no frame while out of sight";
         EXPECT_GE(away.wallAway, AwaySeconds) << c.what;
-        EXPECT_LT(away.cpuAway, 0.25 * away.wallAway)
+        // A spinning loop takes all the processor time it gets; the bound is loose so that a
+        // loaded machine cannot make a sleeping loop fail it.
+        EXPECT_LT(away.cpuAway, 0.5 * away.wallAway)
             << c.what << ": the loop used " << away.cpuAway << " s of processor time in "
             << away.wallAway << " s out of sight; it should sleep, not spin";
         EXPECT_GE(away.firstDelta, float(AwaySeconds))

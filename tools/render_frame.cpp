@@ -1,9 +1,11 @@
 // emberlet-render-frame: draws one chosen frame of the fire with no display and writes it as a
-// PNG. The program's own window procedure, renderer and scene run on fixed clock steps.
+// PNG. The program's own window procedure, frame clock, renderer and scene run on fixed clock
+// steps.
 #include <GL/gl.h>
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -30,6 +32,10 @@ const char Usage[] =
     "  --escape-at F     ESC is pressed just before frame F (1 to N; default never)\n"
     "  --size WxH        client area in pixels (default 640x480)\n"
     "SDL's offscreen driver is used unless SDL_VIDEODRIVER is set.\n";
+
+// The counter's rate: 3.6 GHz, so that the steps of the common frame rates (60, 120, 144, 240 a
+// second, whole milliseconds) are whole counts and the clock reads their exact times.
+constexpr int64_t CounterFrequency = 3600000000;
 
 struct Request {
     long frames = 300;
@@ -198,6 +204,11 @@ int main(int argc, char** argv) {
     cameraAngle = float(request.angle);
     logsDirty = 1;
 
+    // The frame clock counts at CounterFrequency from 0, one step a whole number of counts.
+    counterFrequency = CounterFrequency;
+    counterStart = 0;
+    const int64_t stepTicks = std::llround(request.step * double(CounterFrequency));
+
     HDC dc = GetDC(mainWindow);
     long closedAt = 0; // the first frame after which the program would have closed
     for (long frame = 1; frame <= request.frames; ++frame) {
@@ -207,12 +218,8 @@ int main(int argc, char** argv) {
         if (deliverMessages() > 0 && closedAt == 0) {
             closedAt = frame - 1;
         }
-        // The paint event's clock: elapsed rounded from the exact time, frameDelta from the
-        // exact time less the previous stored elapsed.
-        const double seconds = double(frame) * request.step;
-        const float previous = elapsed;
-        elapsed = float(seconds);
-        frameDelta = float(seconds - double(previous));
+        // The paint event's clock, read at whole steps of the counter.
+        readFrameClock(frame * stepTicks);
         renderFrame();
         if (frame < request.frames) {
             SwapBuffers(dc);
@@ -223,8 +230,9 @@ int main(int argc, char** argv) {
         closedAt = request.frames;
     }
 
-    std::printf("frame %ld at %g s: %d flames, %dx%d\n", request.frames, double(elapsed),
-                particleCount, image.width, image.height);
+    std::printf("frame %ld at %g s: %d flames, %dx%d\n", request.frames,
+                double(request.frames * stepTicks) / double(CounterFrequency), particleCount,
+                image.width, image.height);
     std::printf("renderer: %s\n", glText(GL_RENDERER));
     std::printf("version: %s\n", glText(GL_VERSION));
     if (closedAt != 0) {

@@ -23,16 +23,12 @@ void (*dispatchObserver)(const MSG*) = nullptr;
 // back through the scancode that a key-down message carries in bits 16 to 24.
 int typedChar[SDL_NUM_SCANCODES];
 
-DWORD nowMs() {
-    return DWORD(SDL_GetTicks64());
-}
-
 bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Uint16 modifiers = 0) {
     if (queueCount == QueueSize) {
         return false;
     }
     int at = (queueHead + queueCount) % QueueSize;
-    queue[at] = MSG{window, message, wParam, lParam, nowMs(), {0, 0}};
+    queue[at] = MSG{window, message, wParam, lParam, 0, {0, 0}};
     queuedModifiers[at] = modifiers;
     ++queueCount;
     return true;
@@ -248,7 +244,7 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
         return 1;
     }
     if (quitPosted) {
-        *message = MSG{nullptr, WM_QUIT, WPARAM(quitCode), 0, nowMs(), {0, 0}};
+        *message = MSG{nullptr, WM_QUIT, WPARAM(quitCode), 0, 0, {0, 0}};
         if (removeFlags & PM_REMOVE) {
             quitPosted = false;
         }
@@ -256,7 +252,7 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
     }
     // Paint is not queued: it is reported while the window needs it, until validated.
     if (PlatformWindow* window = windowNeedingPaint()) {
-        *message = MSG{window, WM_PAINT, 0, 0, nowMs(), {0, 0}};
+        *message = MSG{window, WM_PAINT, 0, 0, 0, {0, 0}};
         return 1;
     }
     return 0;

@@ -14,7 +14,6 @@ struct PlatformWindow {
     bool used;
     WNDPROC procedure;
     UINT classStyle;
-    DWORD style;
     int x, y;          // requested position, CW_USEDEFAULT for the system's choice
     int width, height; // requested outer size
     char title[256];

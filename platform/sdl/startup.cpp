@@ -8,8 +8,6 @@
 #include "platform/command_line.h"
 #include "platform/sdl/platform_internal.h"
 
-namespace {} // namespace
-
 struct PlatformInstance {};
 
 namespace {

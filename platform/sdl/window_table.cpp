@@ -173,7 +173,7 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return 0;
 }
 
-HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int x, int y,
                      int width, int height, HWND, HMENU, HINSTANCE, void*) {
     ClassEntry* entry = className ? findClass(className) : nullptr;
     if (!entry || !ensureVideo()) {
@@ -193,7 +193,6 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     window->used = true;
     window->procedure = entry->record.lpfnWndProc;
     window->classStyle = entry->record.style;
-    window->style = style;
     window->x = x;
     window->y = y;
     window->width = width;

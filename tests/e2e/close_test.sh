@@ -10,6 +10,5 @@ open_effect_window window
 wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
 
 "$SEND_DELETE" "$window"
-wait_exit 3
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close request, expected 0"
+expect_exit 3 0 "the close request"
 echo "PASS: the close request ends the run with status 0"

@@ -31,9 +31,8 @@ convert "$full" -crop 1440x1080+240+0 +repage "$ARTIFACTS/fullscreen_middle.png"
 band "$ARTIFACTS/fullscreen_middle.png" "$ARTIFACTS/band_middle.png"
 band "$full" "$ARTIFACTS/band_squeezed.png"
 band "$GOLDEN_STILL" "$ARTIFACTS/band_golden.png"
-mae() { { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'; }
-true_shape=$(mae "$ARTIFACTS/band_middle.png" "$ARTIFACTS/band_golden.png")
-squeezed=$(mae "$ARTIFACTS/band_squeezed.png" "$ARTIFACTS/band_golden.png")
+true_shape=$(picture_difference "$ARTIFACTS/band_middle.png" "$ARTIFACTS/band_golden.png")
+squeezed=$(picture_difference "$ARTIFACTS/band_squeezed.png" "$ARTIFACTS/band_golden.png")
 echo "log band against the golden frame: $true_shape in the true shape, $squeezed squeezed"
 awk -v t="$true_shape" -v s="$squeezed" 'BEGIN { exit !(t < 0.5 * s) }' ||
     fail "the fullscreen fire is not in the golden frame's proportions ($true_shape vs $squeezed)"
@@ -59,6 +58,5 @@ sleep 0.5
 fire_in_place "$(screenshot "$window" fullscreen_again_${MANAGER}.png)" 1920x1080 "log.*"
 
 type_key "$window" Escape
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+expect_exit 10 0 "ESC"
 echo "PASS"

@@ -25,8 +25,7 @@ for way in Escape close; do
         [ -z "$(program_windows)" ] || fail "an effect window appeared after $way on the help box"
         sleep 0.05
     done
-    wait_exit 5
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after $way on the help box, expected 0"
+    expect_exit 5 0 "$way on the help box"
     echo "$way on the help box: status 0, no effect window"
 done
 echo "PASS"

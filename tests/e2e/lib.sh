@@ -174,6 +174,34 @@ program_windows() {
     xwininfo -root -tree 2>/dev/null | grep -F '("emberlet" "emberlet")' | awk '{print $1}' || true
 }
 
+# Minimises window $1 and waits until it has left the screen. The window manager may still be
+# finishing an earlier request: the request is made again once if the window stays. False when
+# it is still shown after two seconds.
+minimise_window() {
+    local i
+    for i in $(seq 20); do
+        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
+            xdotool windowminimize --sync "$1"
+        fi
+        viewable "$1" || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Restores window $1 and waits until it is shown again, as minimise_window does.
+restore_window() {
+    local i
+    for i in $(seq 20); do
+        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
+            xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowmap "$1"
+        fi
+        viewable "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # Gives window $1 the keyboard focus and types key $2 into it.
 type_key() {
     focus "$1"
@@ -199,6 +227,18 @@ wait_exit() {
         wait "$FILTER_PID" || true # the rest of its standard error
         FILTER_PID=
     fi
+}
+
+# Waits up to $1 seconds for the program to end and fails unless its exit status is $2; $3
+# says what ended it, for the failure's message.
+expect_exit() {
+    wait_exit "$1"
+    [ "$EXIT_STATUS" -eq "$2" ] || fail "exit status $EXIT_STATUS after $3, expected $2"
+}
+
+# Mean absolute difference of two pictures of the same size, from 0 (the same) to 1.
+picture_difference() {
+    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
 }
 
 screenshot() {

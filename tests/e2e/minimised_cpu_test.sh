@@ -26,8 +26,7 @@ cpu_percent_over() {
         'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }
 
-# Print something once the window has left the screen / has a title other than $1.
-gone() { viewable "$window" || echo gone; }
+# Print something once the window has a title other than $1.
 retitled() { [ "$(title_of "$window")" = "$1" ] || echo retitled; }
 
 start_xvfb
@@ -36,9 +35,7 @@ open_effect_window window
 wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
 shown=$(cpu_percent_over 2)
 
-xdotool windowminimize --sync "$window"
-poll 40 0.05 gone >/dev/null ||
-    fail "the window is still shown after minimising it"
+minimise_window "$window" || fail "the window is still shown after minimising it"
 sleep 0.5 # the frame in flight and the window manager's own work
 minimised_title=$(title_of "$window")
 minimised=$(cpu_percent_over "$SECONDS_MINIMISED")
@@ -49,16 +46,14 @@ awk -v m="$minimised" -v max="$MAX_PERCENT" 'BEGIN { exit !(m < max) }' ||
     fail "the program used $minimised % of a core while minimised (at most $MAX_PERCENT %): the loop spins"
 
 restored_at=$EPOCHREALTIME
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+restore_window "$window" || fail "the window is not shown after restoring it"
 poll 150 0.02 retitled "$minimised_title" >/dev/null ||
     fail "no new frame-rate title within 3 s of restoring"
 echo "new frame-rate title $(since "$restored_at") s after restoring"
 
 # The close box's request reaches a minimised program: it wakes the wait.
-xdotool windowminimize --sync "$window"
-poll 40 0.05 gone >/dev/null || fail "the window is still shown after minimising it again"
+minimise_window "$window" || fail "the window is still shown after minimising it again"
 sleep 0.5
 "$SEND_DELETE" "$window"
-wait_exit 3
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after closing it minimised, expected 0"
+expect_exit 3 0 "closing it minimised"
 echo "PASS"

@@ -56,8 +56,7 @@ band() { convert "$1" -crop "640x$((bottom - top))+0+$top" +repage "$2"; }
 difference() {
     band "$1" "$ARTIFACTS/band_a.png"
     band "$2" "$ARTIFACTS/band_b.png"
-    { compare -metric MAE "$ARTIFACTS/band_a.png" "$ARTIFACTS/band_b.png" null: 2>&1 || true; } |
-        sed -n 's/.*(\(.*\)).*/\1/p'
+    picture_difference "$ARTIFACTS/band_a.png" "$ARTIFACTS/band_b.png"
 }
 still=$(difference "$paused" "$paused_later")
 awk -v s="$still" 'BEGIN { exit !(s < 0.002) }' || fail "the paused picture still changes ($still)"
@@ -74,7 +73,6 @@ awk -v m="$moved" 'BEGIN { exit !(m > 0.01) }' ||
 type_key "$window" Return
 type_key "$window" Escape
 pressed=$EPOCHREALTIME
-wait_exit 5
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+expect_exit 5 0 "ESC"
 echo "ESC ended the run after $(since "$pressed") s with status 0"
 echo "PASS"

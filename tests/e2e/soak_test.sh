@@ -43,31 +43,6 @@ resize() {
     xdotool windowsize --sync "$window" "$1" "$2" 2>/dev/null || xdotool windowsize "$window" "$1" "$2"
 }
 
-# The manager may still be finishing an earlier request: ask again once if the window stays
-# in the state it should leave. False when it never gets there within two seconds.
-minimise() {
-    local i
-    for i in $(seq 20); do
-        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
-            xdotool windowminimize --sync "$window"
-        fi
-        viewable "$window" || return 0
-        sleep 0.1
-    done
-    return 1
-}
-restore() {
-    local i
-    for i in $(seq 20); do
-        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
-            xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
-        fi
-        viewable "$window" && return 0
-        sleep 0.1
-    done
-    return 1
-}
-
 minimised=0 paused=0 spans_minimised=0
 act() {
     case $1 in
@@ -76,11 +51,11 @@ act() {
     1) resize 960 720 ;;
     3) resize 320 240 ;;
     4)
-        minimise || fail "the window is still shown after minimising it"
+        minimise_window "$window" || fail "the window is still shown after minimising it"
         minimised=1
         ;;
     6)
-        restore || fail "the window is not shown after restoring it"
+        restore_window "$window" || fail "the window is not shown after restoring it"
         minimised=0
         spans_minimised=1
         ;;
@@ -158,7 +133,7 @@ done
 
 # The end as at the reference: the base size, shown, resumed; then the resident size.
 if [ "$minimised" -eq 1 ]; then
-    restore || fail "the window is not shown after restoring it"
+    restore_window "$window" || fail "the window is not shown after restoring it"
 fi
 resize "$BASE_W" "$BASE_H"
 if [ "$paused" -eq 1 ]; then
@@ -178,7 +153,6 @@ fi
 
 press Escape
 pressed=$EPOCHREALTIME
-wait_exit 10
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+expect_exit 10 0 "ESC"
 say "ESC ended the run after $(since "$pressed") s with status 0"
 say "PASS"

@@ -13,8 +13,7 @@ error=$(wait_window "Fatal Blow" 10) || fail "no \"Fatal Blow\" box within 10 s 
 screenshot "$error" start_failure.png >/dev/null
 [ -z "$(program_windows)" ] || fail "an effect window is shown beside the error box"
 type_key "$error" Return
-wait_exit 5
-[ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS after the start-up failure, expected 1"
+expect_exit 5 1 "the start-up failure"
 grep -qx 'emberlet: Failed to create the effect window.' "$PROGRAM_ERR" ||
     fail "standard error does not say what failed"
 echo "standard error: $(grep '^emberlet: ' "$PROGRAM_ERR")"

@@ -3,6 +3,7 @@
 // can be checked. Usage: view_points [WIDTHxHEIGHT]
 #include <cstdio>
 
+#include "render/view_volume.h"
 #include "scene/camera.h"
 #include "scene/scene_state.h"
 
@@ -14,13 +15,10 @@ int pictureHeight = 480;
 void print(const char* name, const Vector& world) {
     // At the start the camera has not turned: view space is world space.
     ScreenVertex s = projectPoint(world);
-    // The view volume keeps the window's proportions and always holds -4/3..4/3 by -1..1; the
-    // renderer's aspect ratio is a float (640x480 gives a hair above 4:3).
-    double ratio = double(float(double(pictureWidth) / double(pictureHeight)));
-    double halfWidth = ratio > 4.0 / 3.0 ? ratio : 4.0 / 3.0;
-    double halfHeight = ratio > 4.0 / 3.0 ? 1.0 : (4.0 / 3.0) / ratio;
-    double px = (double(s.x) + halfWidth) / (2.0 * halfWidth) * pictureWidth;
-    double py = (halfHeight - double(s.y)) / (2.0 * halfHeight) * pictureHeight;
+    // The renderer's aspect ratio is a float (640x480 gives a hair above 4:3).
+    const ViewVolume v = viewVolumeFor(float(double(pictureWidth) / double(pictureHeight)));
+    double px = (double(s.x) - v.left) / (v.right - v.left) * pictureWidth;
+    double py = (v.top - double(s.y)) / (v.top - v.bottom) * pictureHeight;
     std::printf("%s %d %d\n", name, int(px), int(py));
 }
 

@@ -22,10 +22,6 @@ start_xvfb
 start_weston
 desktop=$(screenshot "$WESTON_WINDOW" desktop.png)
 
-# Mean absolute difference of two screenshots, from 0 (same) to 1.
-difference() {
-    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
-}
 # Types a key into whatever window of the desktop has the keyboard focus.
 key() {
     type_key "$WESTON_WINDOW" "$1"
@@ -47,8 +43,7 @@ for way in Cancel Escape; do
     else
         key Escape
     fi
-    wait_exit 5
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after $way on the help box, expected 0"
+    expect_exit 5 0 "$way on the help box"
     [ "$(err_count "$EffectWindow")" -eq 0 ] || fail "an effect window was made after $way"
     echo "$way on the help box: status 0, no effect window"
 done
@@ -67,7 +62,7 @@ first_title=$(sed -n -E "/$EffectWindow/,\$p" "$PROGRAM_ERR" | grep -m1 -o "$top
 wait_err "$FpsTitle" 1 3 || fail "no frame-rate title within 3 s; titles: $(grep -o 'set_title(.*)' "$PROGRAM_ERR" | tr '\n' ' ')"
 echo "frame rate in the title after $(since "$opened") s: $(grep -oE "$FpsTitle" "$PROGRAM_ERR" | head -n1)"
 windowed=$(screenshot "$WESTON_WINDOW" wayland_windowed.png)
-[ "$(difference "$desktop" "$windowed")" != 0 ] || fail "nothing appeared on the desktop"
+[ "$(picture_difference "$desktop" "$windowed")" != 0 ] || fail "nothing appeared on the desktop"
 
 # Fullscreen (weston's Super+Shift+F), the client area is the whole output and the view's
 # points can be checked. Let the fire build up first (a flame lives 3 s).
@@ -85,13 +80,13 @@ sleep 0.3
 paused=$(screenshot "$WESTON_WINDOW" wayland_paused.png)
 sleep 1
 paused_later=$(screenshot "$WESTON_WINDOW" wayland_paused_later.png)
-still=$(difference "$paused" "$paused_later")
+still=$(picture_difference "$paused" "$paused_later")
 [ "$still" = 0 ] || fail "the paused picture changed over a second (difference $still)"
 
 key space
 sleep 1.5
 turned=$(screenshot "$WESTON_WINDOW" wayland_turned.png)
-moved=$(difference "$paused_later" "$turned")
+moved=$(picture_difference "$paused_later" "$turned")
 awk -v m="$moved" 'BEGIN { exit !(m > 0.01) }' || fail "SPACE did not turn the view (difference $moved)"
 key space
 
@@ -100,14 +95,13 @@ sleep 0.5
 resumed=$(screenshot "$WESTON_WINDOW" wayland_resumed.png)
 sleep 0.5
 resumed_later=$(screenshot "$WESTON_WINDOW" wayland_resumed_later.png)
-burning=$(difference "$resumed" "$resumed_later")
+burning=$(picture_difference "$resumed" "$resumed_later")
 awk -v d="$burning" 'BEGIN { exit !(d > 0.001) }' || fail "ENTER did not resume the fire (difference $burning)"
 echo "difference over a second while paused: $still; after SPACE: $moved; resumed: $burning"
 
 key Escape
 pressed=$EPOCHREALTIME
-wait_exit 6
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+expect_exit 6 0 "ESC"
 echo "ESC ended the run after $(since "$pressed") s with status 0"
 
 # ---- No zenity: the help on standard error, the fire, and the title bar's close button
@@ -151,7 +145,6 @@ done
 close_button || fail "no close button at the right end of the title bar (see wayland_maximised.png)"
 echo "close button at $x,$y"
 click_in_weston "$x" "$y"
-wait_exit 5
-[ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after the close button, expected 0"
+expect_exit 5 0 "the close button"
 echo "the close button ended the run with status 0"
 echo "PASS"

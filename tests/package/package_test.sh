@@ -87,8 +87,7 @@ run)
         [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||
             fail "window class $(class_of "$window"), expected \"emberlet\", \"emberlet\""
         type_key "$window" Escape
-        wait_exit 10
-        [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after ESC, expected 0"
+        expect_exit 10 0 "ESC"
     )
     ;;
 *)
