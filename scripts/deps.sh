@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh [run|test|lint|package]...   (several at once: one install, or one line to run)
+# Usage: deps.sh [run|test|lint|package|windows]...   (several at once: one install, or one line
+# to run)
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libwayland-dev libgl-dev libglu1-mesa-dev
@@ -22,6 +23,11 @@ test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin des
            xscreensaver-gl)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 package_pkgs=(dpkg-dev file lintian)
+# The Windows program: the mingw-w64 cross compiler (Win32 threads), GoogleTest's sources, the
+# icon made from the SVG (rsvg-convert, ImageMagick), zip and NSIS for the packages; Wine, Xvfb,
+# Openbox, xdotool and x11-utils to test it.
+windows_pkgs=(g++-mingw-w64-x86-64-win32 googletest librsvg2-bin imagemagick zip unzip nsis
+              wine wine64 xvfb xauth xfonts-base openbox xdotool x11-utils)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 for mode in "${@:-run}"; do
@@ -30,7 +36,8 @@ for mode in "${@:-run}"; do
     test) want+=("${test_pkgs[@]}") ;;
     lint) want+=("${lint_pkgs[@]}") ;;
     package) want+=("${package_pkgs[@]}") ;;
-    *) echo "usage: scripts/deps.sh [run|test|lint|package]..." >&2; exit 2 ;;
+    windows) want+=("${windows_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows]..." >&2; exit 2 ;;
     esac
 done
 

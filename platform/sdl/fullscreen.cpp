@@ -109,9 +109,9 @@ void applyStartFullscreen(PlatformWindow* window) {
     }
 }
 
-void switchFullscreen(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    if (window && window->sdlWindow) {
-        setFullscreen(window, !isFullscreen(window));
+void switchFullscreen(HWND window) {
+    PlatformWindow* live = liveWindow(window);
+    if (live && live->sdlWindow) {
+        setFullscreen(live, !isFullscreen(live));
     }
 }

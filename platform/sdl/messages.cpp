@@ -106,13 +106,13 @@ int characterFor(SDL_Keycode key, Uint16 mod) {
 // every other key by the low bits of its SDL code (the character for the printable ones).
 WPARAM virtualKeyFor(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
-        return WPARAM(key - SDLK_a + 'A');
+        return WPARAM('A') + WPARAM(key - SDLK_a);
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return WPARAM(VK_F1 + (key - SDLK_F1));
+        return WPARAM(VK_F1) + WPARAM(key - SDLK_F1);
     }
     if (key >= SDLK_F13 && key <= SDLK_F24) {
-        return WPARAM(VK_F1 + 12 + (key - SDLK_F13));
+        return WPARAM(VK_F1) + 12 + WPARAM(key - SDLK_F13);
     }
     return WPARAM(key & 0xFFFF);
 }
