@@ -42,7 +42,7 @@ done
 # help box's own end) while the help box is up
 start_xvfb
 for moment in fire box box box; do
-    start_weston
+    start_compositor weston
     start_program
     wait_err 'set_app_id\("zenity"\)' 1 10 || fail "no help box (zenity) within 10 s"
     if [ "$moment" = fire ]; then
@@ -58,7 +58,7 @@ for moment in fire box box box; do
     kill -9 "$WESTON_PID"
     wait "$WESTON_PID" 2>/dev/null || true
     ends_lost "weston killed ($moment)" "WAYLAND_DISPLAY=$WESTON_SOCKET"
-    stop_weston
+    stop_compositor
     : >"$PROGRAM_ERR"
 done
 echo "PASS"

@@ -83,7 +83,7 @@ for sig in TERM INT-group; do
 done
 
 # ---- Wayland: a signal to the program while zenity shows the help box
-start_weston
+start_compositor weston
 for sig in TERM INT HUP; do
     start
     zenity=$(poll 500 0.02 box_child zenity) || fail "no zenity under the program"
