@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -43,6 +44,14 @@ Outcome read(const std::string& arguments) {
     o.out = ::testing::internal::GetCapturedStdout();
     o.err = ::testing::internal::GetCapturedStderr();
     return o;
+}
+
+// Sets XSCREENSAVER_WINDOW; "" stands for unset, which the reader takes the same way. putenv
+// is the call both C libraries the tests run on have; glibc keeps the buffer, so it is static.
+void setScreensaverWindow(const char* value) {
+    static char entry[64];
+    std::snprintf(entry, sizeof entry, "XSCREENSAVER_WINDOW=%s", value);
+    putenv(entry);
 }
 
 std::string usage() {
@@ -191,13 +200,9 @@ TEST(CommandLine, FrameRateAndTheScreenSaversWindow) {
         const std::string what = std::string("XSCREENSAVER_WINDOW=") +
                                  (run.environment ? run.environment : "(unset)") + " emberlet " +
                                  run.arguments;
-        if (run.environment) {
-            setenv("XSCREENSAVER_WINDOW", run.environment, 1);
-        } else {
-            unsetenv("XSCREENSAVER_WINDOW");
-        }
+        setScreensaverWindow(run.environment ? run.environment : "");
         const Outcome o = read(run.arguments);
-        unsetenv("XSCREENSAVER_WINDOW");
+        setScreensaverWindow("");
         EXPECT_EQ(o.status, run.status) << what;
         EXPECT_EQ(o.settings.screensaver, run.screensaver) << what;
         EXPECT_EQ(o.settings.targetWindow, run.targetWindow) << what;
