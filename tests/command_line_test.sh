@@ -28,7 +28,8 @@ grep -q '^Usage: emberlet \[OPTION\]\.\.\.$' "$work/usage" || { echo "FAIL: --he
 
 usage=$(cat "$work/usage")
 no_display='emberlet: cannot open a display: .+'
-# arguments | status | stdout | stderr. A stream's cell is "usage" (exactly the usage),
+# arguments | status | stdout | stderr; leading NAME=VALUE words are put in the environment.
+# A stream's cell is "usage" (exactly the usage),
 # "line: TEXT" (TEXT, then the usage), "re: REGEX" (one line matching it), or "" (nothing).
 table=$(
     cat <<EOT
@@ -38,6 +39,14 @@ table=$(
 --fullscreen              | 1 |                        | re: $no_display
 --full                    | 1 |                        | re: $no_display
 --                        | 1 |                        | re: $no_display
+--fps=1                   | 1 |                        | re: $no_display
+--fps 1000                | 1 |                        | re: $no_display
+--window-id=0x1fffffff    | 1 |                        | re: $no_display
+--window-id 4194310       | 1 |                        | re: $no_display
+--root                    | 1 |                        | re: $no_display
+XSCREENSAVER_WINDOW=0x400006 | 1 |                     | re: $no_display
+XSCREENSAVER_WINDOW=0x400006 --root | 1 |              | re: $no_display
+XSCREENSAVER_WINDOW=screen --window-id 7 | 1 |         | re: $no_display
 EOT
 )
 if [ -n "$emulator" ]; then
@@ -59,11 +68,17 @@ matches() {
 }
 while IFS='|' read -r args status out err; do
     read -r -a argv <<<"$args"
+    environment=()
+    while [ ${#argv[@]} -gt 0 ] && [[ ${argv[0]} == [A-Z_]*=* ]]; do
+        environment+=("${argv[0]}")
+        argv=("${argv[@]:1}")
+    done
     status=${status// /}
     out=$(sed 's/^ *//; s/ *$//' <<<"$out")
     err=$(sed 's/^ *//; s/ *$//' <<<"$err")
     actual=0
-    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$work" LC_ALL=C \
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XSCREENSAVER_WINDOW \
+        XDG_RUNTIME_DIR="$work" LC_ALL=C ${environment[@]+"${environment[@]}"} \
         timeout 20 "${run[@]}" ${argv[@]+"${argv[@]}"} >"$work/out" 2>"$work/err" || actual=$?
     unix_ends "$work/out"
     unix_ends "$work/err"

@@ -36,7 +36,6 @@ int main(int argc, char* argv[]) {
         }
     }
 
-    Settings settings;
     FILE* kept = console ? nullptr : startCapture();
     const int stopped =
         readCommandLine(argc, argv, settings, kept ? kept : stdout, kept ? kept : stderr);
