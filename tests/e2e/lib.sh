@@ -1,11 +1,12 @@
-# Shared steps of the end-to-end tests: a private Xvfb (and a weston on it for the Wayland
-# tests), the program started as a user starts it, windows found by title, keys typed with
+# Shared steps of the end-to-end tests: a private Xvfb (and a Wayland compositor on it for the
+# Wayland tests), the program started as a user starts it, windows found by title, keys typed with
 # xdotool, screenshots and the exit status.
 # Usage: source lib.sh PROGRAM ARTIFACT_DIR
 
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../testing/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/../../testing/compositors.sh"
 
 PROGRAM=$1
 ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
@@ -34,10 +35,10 @@ cleanup() {
     if [ -n "$WM_PID" ]; then
         kill "$WM_PID" 2>/dev/null || true
     fi
-    if [ -n "$WESTON_RUNTIME" ] && [ -f "$WESTON_RUNTIME/weston.log" ]; then
-        cp "$WESTON_RUNTIME/weston.log" "$ARTIFACTS/weston.log" || true
+    if [ -n "$COMPOSITOR_RUNTIME" ]; then
+        cp "$COMPOSITOR_RUNTIME"/{weston,compositor}.log "$ARTIFACTS/" 2>/dev/null || true
     fi
-    stop_weston
+    stop_compositor
     stop_xvfb
     rm -f "$PROGRAM_ERR" "$PROGRAM_ERR.fifo"
 }
@@ -48,11 +49,13 @@ start_xvfb() {
     launch_xvfb "$@" || fail "Xvfb did not start"
 }
 
-# Starts weston on the Xvfb (see launch_weston); from then on start_program runs the program
-# as its client, with no X display.
-start_weston() {
-    command -v weston >/dev/null || fail "weston is not installed (scripts/deps.sh test installs it)"
-    launch_weston || fail "weston did not start (its log: $ARTIFACTS/weston.log)"
+# Starts a Wayland compositor on the Xvfb (see launch_compositor: NAME [SCALE] [xwayland]); from
+# then on start_program runs the program as its client.
+start_compositor() {
+    local binary=$1
+    case "$1" in mutter) ;; kwin) binary=kwin_wayland ;; esac
+    command -v "$binary" >/dev/null || fail "$1 is not installed (scripts/deps.sh test installs it)"
+    launch_compositor "$@" || fail "$1 did not start (its log: $ARTIFACTS/compositor.log)"
 }
 
 # Starts Openbox on the display and waits until it manages the screen.
@@ -68,23 +71,23 @@ start_window_manager() {
 }
 
 # Starts the program: leading VAR=VALUE settings are added to its environment, the rest are
-# its arguments. Under weston it runs with WAYLAND_DEBUG=1, and of the protocol trace only what
-# the tests read stays with its standard error in PROGRAM_ERR: titles, application ids and
-# keyboard focus. A sanitizer build's leak check there also leaves SDL's Wayland driver's own to
-# it (lsan_wayland.supp).
+# its arguments. Under a compositor it runs with WAYLAND_DEBUG=1, and of the protocol trace only
+# what the tests read stays with its standard error in PROGRAM_ERR: titles, application ids,
+# keyboard focus, fullscreen requests, window sizes and buffer scales. A sanitizer build's leak check there
+# also leaves SDL's Wayland driver's own to it (lsan_wayland.supp).
 start_program() {
     local settings=()
     while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
         settings+=("$1")
         shift
     done
-    if [ -n "$WESTON_PID" ]; then
+    if [ -n "$COMPOSITOR_PID" ]; then
         rm -f "$PROGRAM_ERR.fifo"
         mkfifo "$PROGRAM_ERR.fifo"
-        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter/p;d};p' \
+        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface/p;d};p' \
             <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
         FILTER_PID=$!
-        in_weston WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
+        "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
             "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR.fifo" &
     else
         env "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR" &
@@ -251,6 +254,15 @@ pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]\n" info:
 }
 
+# brightest PICTURE X Y R: the red and green of the brightest pixel (by red plus green) within
+# R pixels of (X, Y), and its blue.
+brightest() {
+    local size=$((2 * $4 + 1))
+    convert "$1" -crop "${size}x${size}+$(($2 - $4))+$(($3 - $4))" +repage -depth 8 txt:- |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+        awk '$1 + $2 >= best { best = $1 + $2; line = $0 } END { print line }'
+}
+
 # fire_in_place PICTURE WIDTHxHEIGHT [NAMES]: in a picture of a client area of that size, wood
 # where the view ($VIEW_POINTS) puts both ends of every log, and bright flames above the fire.
 # NAMES, an extended regex, picks the points to check (default: the logs and the flames).
@@ -258,14 +270,34 @@ fire_in_place() {
     local name x y r g b
     while read -r name x y; do
         [[ $name =~ ^(${3:-log.*|flames})$ ]] || continue
-        read -r r g b < <(pixel "$1" "$x" "$y")
         if [ "$name" = flames ]; then
+            # Flames flicker: the brightest of the few pixels round the point, so that a gap
+            # between two flames at the moment of the picture does not count as no fire.
+            read -r r g b < <(brightest "$1" "$x" "$y" 10)
             [ "$r" -ge 200 ] && [ "$g" -ge 100 ] ||
                 fail "$2: no bright flames above the fire ($x $y) in $1: pixel $r $g $b"
         else
+            read -r r g b < <(pixel "$1" "$x" "$y")
             # Wood: brown, red above green above blue; flames on top only make it brighter.
             [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
                 fail "$2: no log at $name ($x $y) in $1: pixel $r $g $b"
         fi
     done < <("$VIEW_POINTS" "$2")
+}
+
+# Mean absolute difference of two pictures of the same size, from 0 (the same) to 1.
+picture_difference() {
+    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# The mean of the frame rates that the title of window $1 shows over the next $2 seconds, read
+# once a second.
+mean_title_rate() {
+    local rates=() title
+    for _ in $(seq "$2"); do
+        sleep 1
+        title=$(title_of "$1")
+        [[ $title =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] && rates+=("${BASH_REMATCH[1]}")
+    done
+    printf '%s\n' "${rates[@]}" | awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n; else print 0 }'
 }

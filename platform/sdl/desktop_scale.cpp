@@ -1,0 +1,70 @@
+// The scale an X11 desktop draws at: its Xft.dpi resource (96 at 100 %), rounded to a whole
+// factor as desktops round it, so a window can open at the size the user means.
+#include <SDL_syswm.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/sdl/platform_internal.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xresource.h>
+
+namespace {
+
+// Xft.dpi from the root window's resources, read now rather than from Xlib's copy made when
+// the display opened; 0 when it is not set or not a number.
+double resourceDpi(Display* display) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    double dpi = 0;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), XA_RESOURCE_MANAGER, 0, 1 << 20,
+                           False, XA_STRING, &type, &format, &count, &remaining,
+                           &data) == Success &&
+        type == XA_STRING && format == 8 && data) {
+        XrmInitialize();
+        XrmDatabase database = XrmGetStringDatabase(reinterpret_cast<const char*>(data));
+        char* valueType = nullptr;
+        XrmValue value = {0, nullptr};
+        if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &valueType, &value) &&
+            value.addr) {
+            char* end = nullptr;
+            dpi = std::strtod(value.addr, &end);
+            if (end == value.addr || !std::isfinite(dpi)) {
+                dpi = 0;
+            }
+        }
+        if (database) {
+            XrmDestroyDatabase(database);
+        }
+    }
+    if (data) {
+        XFree(data);
+    }
+    return dpi;
+}
+
+} // namespace
+
+int desktopScale(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return 1;
+    }
+    // 144 (150 %) rounds up to 2 as 192 does; a factor past 4 is no desktop's setting.
+    long factor = std::lround(resourceDpi(info.info.x11.display) / 96.0);
+    return factor < 1 ? 1 : factor > 4 ? 4 : int(factor);
+}
+
+#else
+
+int desktopScale(SDL_Window*) {
+    return 1;
+}
+
+#endif

@@ -1,0 +1,138 @@
+# Wayland compositors of the common desktops, each nested as a window on the Xvfb of DISPLAY
+# with a private 0700 runtime folder, its own socket there and its own home: weston, sway
+# (wlroots), mutter (GNOME's), KWin (KDE's) and cage (a kiosk). One interface for all:
+#   launch_compositor NAME [SCALE] [xwayland]   starts it on a 1024x768 output of that scale
+#                                               (KWin with xwayland: its Xwayland's DISPLAY
+#                                               and XAUTHORITY in $COMPOSITOR_RUNTIME/xwayland)
+#   "${COMPOSITOR_CLIENT[@]}" COMMAND...         runs a client of it (its runtime folder and
+#                                               socket; no X display but its own Xwayland's)
+#   COMPOSITOR_WINDOW                           its window on the Xvfb: keys and screenshots
+#   stop_compositor
+# Usage: source xvfb.sh; source compositors.sh
+
+COMPOSITOR=
+COMPOSITOR_PID=
+COMPOSITOR_BUS_PID=
+COMPOSITOR_RUNTIME=
+COMPOSITOR_SOCKET=
+COMPOSITOR_WINDOW=
+COMPOSITOR_OUTPUT=(1024 768) # the output in physical pixels
+COMPOSITOR_CLIENT=()
+
+# Becomes the compositor's process (in a background subshell, so that $! is the compositor's
+# own id): its runtime folder, home and settings folders, no Wayland display of its own to
+# connect to, and nothing inherited from the caller's session.
+compositor_env() {
+    exec env -u WAYLAND_DISPLAY -u DBUS_SESSION_BUS_ADDRESS -u XDG_SESSION_TYPE -u SDL_VIDEODRIVER \
+        XDG_RUNTIME_DIR="$COMPOSITOR_RUNTIME" HOME="$COMPOSITOR_RUNTIME" \
+        XDG_CONFIG_HOME="$COMPOSITOR_RUNTIME/config" XDG_CACHE_HOME="$COMPOSITOR_RUNTIME/cache" \
+        XDG_DATA_HOME="$COMPOSITOR_RUNTIME/data" "$@"
+}
+
+# A private session bus for mutter and KWin, which both need one; sets DBUS_ADDRESS.
+start_session_bus() {
+    local file=$COMPOSITOR_RUNTIME/bus
+    compositor_env dbus-daemon --session --nofork --print-address=3 3>"$file" >/dev/null 2>&1 &
+    COMPOSITOR_BUS_PID=$!
+    for _ in $(seq 100); do
+        [ -s "$file" ] && break
+        sleep 0.02
+    done
+    DBUS_ADDRESS=$(head -n1 "$file")
+    [ -n "$DBUS_ADDRESS" ]
+}
+
+launch_compositor() {
+    local name=$1 scale=${2:-1} xwayland=${3:-} log
+    COMPOSITOR=$name
+    if [ "$name" = weston ]; then
+        launch_weston || return 1
+        COMPOSITOR_PID=$WESTON_PID COMPOSITOR_RUNTIME=$WESTON_RUNTIME
+        COMPOSITOR_SOCKET=$WESTON_SOCKET COMPOSITOR_WINDOW=$WESTON_WINDOW
+        set_compositor_client
+        return 0
+    fi
+    COMPOSITOR_RUNTIME=$(mktemp -d)
+    chmod 0700 "$COMPOSITOR_RUNTIME"
+    mkdir -p "$COMPOSITOR_RUNTIME"/{config,cache,data}
+    log=$COMPOSITOR_RUNTIME/compositor.log
+    local size="${COMPOSITOR_OUTPUT[0]}x${COMPOSITOR_OUTPUT[1]}"
+    case "$name" in
+    sway | cage)
+        # wlroots refuses to run as root: these run as nobody, in a runtime folder it owns.
+        local wlroots=(WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
+            WLR_X11_OUTPUTS=1)
+        local as_nobody=(setpriv --reuid=nobody --regid=nogroup --clear-groups)
+        if [ "$name" = sway ]; then
+            {
+                echo "output * scale $scale"
+                echo "xwayland disable"
+                echo "default_border normal"
+                echo "bindsym Mod4+Shift+q kill"
+                echo "bindsym Mod4+f fullscreen toggle"
+            } >"$COMPOSITOR_RUNTIME/config/sway"
+            chown -R nobody "$COMPOSITOR_RUNTIME"
+            compositor_env "${wlroots[@]}" "${as_nobody[@]}" \
+                sway --config "$COMPOSITOR_RUNTIME/config/sway" >"$log" 2>&1 &
+        else
+            chown -R nobody "$COMPOSITOR_RUNTIME"
+            # cage runs one client and ends with it; it gets one that lasts as long as cage.
+            compositor_env "${wlroots[@]}" "${as_nobody[@]}" cage -- \
+                sh -c 'while kill -0 $PPID 2>/dev/null; do sleep 0.2; done' >"$log" 2>&1 &
+        fi
+        ;;
+    mutter)
+        start_session_bus || return 1
+        compositor_env DBUS_SESSION_BUS_ADDRESS="$DBUS_ADDRESS" GSETTINGS_BACKEND=memory \
+            MUTTER_DEBUG_DUMMY_MODE_SPECS="$size" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
+            mutter --wayland --nested --no-x11 --wayland-display=emberlet-test >"$log" 2>&1 &
+        ;;
+    kwin)
+        start_session_bus || return 1
+        # The installed binary carries a file capability (CAP_SYS_RESOURCE) that a container's
+        # bounding set may lack, and then it cannot be run at all: a copy runs without it.
+        cp /usr/bin/kwin_wayland "$COMPOSITOR_RUNTIME/kwin_wayland"
+        compositor_env DBUS_SESSION_BUS_ADDRESS="$DBUS_ADDRESS" KWIN_COMPOSE=Q \
+            "$COMPOSITOR_RUNTIME/kwin_wayland" --x11-display "$DISPLAY" --socket emberlet-test \
+            --width "$((COMPOSITOR_OUTPUT[0] / scale))" --height "$((COMPOSITOR_OUTPUT[1] / scale))" \
+            --scale "$scale" --no-lockscreen --no-kactivities \
+            ${xwayland:+--xwayland "sh -c 'echo \$DISPLAY \$XAUTHORITY >$COMPOSITOR_RUNTIME/xwayland'"} \
+            >"$log" 2>&1 &
+        ;;
+    *) return 1 ;;
+    esac
+    COMPOSITOR_PID=$!
+    local socket try
+    for try in $(seq 200); do
+        kill -0 "$COMPOSITOR_PID" 2>/dev/null || return 1
+        socket=$(find "$COMPOSITOR_RUNTIME" -maxdepth 1 -type s \( -name emberlet-test -o \
+            -name 'wayland-[0-9]*' \) -printf '%f\n' | head -n1)
+        COMPOSITOR_WINDOW=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1; exit }')
+        if [ -n "$socket" ] && [ -n "$COMPOSITOR_WINDOW" ]; then
+            COMPOSITOR_SOCKET=$socket
+            set_compositor_client
+            return 0
+        fi
+        sleep 0.05
+    done
+    return 1
+}
+
+set_compositor_client() {
+    COMPOSITOR_CLIENT=(env -u DISPLAY XDG_RUNTIME_DIR="$COMPOSITOR_RUNTIME"
+        WAYLAND_DISPLAY="$COMPOSITOR_SOCKET")
+}
+
+stop_compositor() {
+    if [ "$COMPOSITOR" = weston ]; then
+        stop_weston
+    else
+        local pid
+        for pid in $COMPOSITOR_PID $COMPOSITOR_BUS_PID; do
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        done
+        [ -z "$COMPOSITOR_RUNTIME" ] || rm -rf "$COMPOSITOR_RUNTIME"
+    fi
+    COMPOSITOR= COMPOSITOR_PID= COMPOSITOR_BUS_PID= COMPOSITOR_RUNTIME=
+}
