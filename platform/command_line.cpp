@@ -100,17 +100,20 @@ constexpr unsigned long LargestWindowId = 0x1FFFFFFF;
 
 // The line for an option getopt_long did not take, in the GNU C library's words on every
 // system, so that no system's getopt decides the wording (or names the program by its path).
-// `missing` is getopt's answer for an option given without the value it needs.
-int wrongOption(char* argv[], bool missing) {
+int wrongOption(char* argv[]) {
     const char* word = argv[optind - 1];
     if (optopt == 0) {
         std::fprintf(errors, "emberlet: unrecognized option '%s'\n", word);
     } else if (optopt < ' ') {
-        // Option values are 1 up, in the order of the table.
+        // Option values are 1 up, in the order of the table. A known option is refused for a
+        // missing value or for a value it does not take; its table entry tells which, since
+        // mingw-w64's getopt answers ':' for both.
+        const option& refused = options[optopt - 1];
         std::fprintf(errors,
-                     missing ? "emberlet: option '--%s' requires an argument\n"
-                             : "emberlet: option '--%s' doesn't allow an argument\n",
-                     options[optopt - 1].name);
+                     refused.has_arg == required_argument
+                         ? "emberlet: option '--%s' requires an argument\n"
+                         : "emberlet: option '--%s' doesn't allow an argument\n",
+                     refused.name);
     } else {
         std::fprintf(errors, "emberlet: invalid option -- '%c'\n", optopt);
     }
@@ -163,7 +166,7 @@ int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* e
             std::fprintf(output, "emberlet %s\n", ProgramVersion);
             return printed();
         default:
-            return wrongOption(argv, chosen == ':');
+            return wrongOption(argv);
         }
     }
     if (optind < argc) {
