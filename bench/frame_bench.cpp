@@ -170,18 +170,20 @@ void fillLogArrays() {
     }
 }
 
-// Each flame's hexagon, with the corners drawFlame computes: double, rounded to float.
+// Each flame's hexagon, with the corners drawFlame draws.
 void fillFlameArrays(int count) {
-    const double s60 = double(0.8660254f);
     for (int i = 0; i < count; ++i) {
         const Particle& f = particles[i];
-        const double x = f.screenX, y = f.screenY, w = f.halfWidth, h = f.halfHeight;
-        const float left = float(x - w), right = float(x + w);
-        const float innerLeft = float(x - 0.5 * w), innerRight = float(x + 0.5 * w);
-        const float top = float(y + s60 * h), bottom = float(y - s60 * h);
-        const float corners[FlameVertices][2] = {
-            {f.screenX, f.screenY}, {left, f.screenY},    {innerLeft, top},    {innerRight, top},
-            {right, f.screenY},     {innerRight, bottom}, {innerLeft, bottom}, {left, f.screenY}};
+        const FlameHexagon h = flameHexagon(f.screenX, f.screenY, f.halfWidth, f.halfHeight);
+        const float x = f.screenX, y = f.screenY;
+        const float corners[FlameVertices][2] = {{x, y},
+                                                 {h.left, y},
+                                                 {h.innerLeft, h.top},
+                                                 {h.innerRight, h.top},
+                                                 {h.right, y},
+                                                 {h.innerRight, h.bottom},
+                                                 {h.innerLeft, h.bottom},
+                                                 {h.left, y}};
         float* xy = &flameXy[i * FlameVertices * 2];
         float* rgba = &flameRgba[i * FlameVertices * 4];
         for (int v = 0; v < FlameVertices; ++v) {

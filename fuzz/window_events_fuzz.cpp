@@ -16,7 +16,6 @@
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "scene/particles.h"
-#include "scene/random.h"
 #include "testing/headless_window.h"
 #include "testing/shell_state.h"
 

@@ -116,28 +116,33 @@ void resetFrameCount() {
     lastFpsTime = NAN;
 }
 
-void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha) {
+FlameHexagon flameHexagon(float x, float y, float halfWidth, float halfHeight) {
     // sin and cos of 60 degrees; each corner is formed in double and rounded to float.
     const double s60 = double(0.8660254f);
     const double c60 = 0.5;
-    const float left = float(double(x) - double(halfWidth));
-    const float right = float(double(x) + double(halfWidth));
-    const float innerLeft = float(double(x) - c60 * double(halfWidth));
-    const float innerRight = float(double(x) + c60 * double(halfWidth));
-    const float top = float(double(y) + s60 * double(halfHeight));
-    const float bottom = float(double(y) - s60 * double(halfHeight));
+    FlameHexagon h;
+    h.left = float(double(x) - double(halfWidth));
+    h.right = float(double(x) + double(halfWidth));
+    h.innerLeft = float(double(x) - c60 * double(halfWidth));
+    h.innerRight = float(double(x) + c60 * double(halfWidth));
+    h.top = float(double(y) + s60 * double(halfHeight));
+    h.bottom = float(double(y) - s60 * double(halfHeight));
+    return h;
+}
 
+void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha) {
+    const FlameHexagon h = flameHexagon(x, y, halfWidth, halfHeight);
     glBegin(GL_TRIANGLE_FAN);
     glColor4f(1.0f, 1.0f, 0.0f, alpha);
     glVertex2f(x, y);
     // A transparent red rim, walked clockwise on the screen from the left corner.
     glColor4f(1.0f, 0.0f, 0.0f, 0.0f);
-    glVertex2f(left, y);
-    glVertex2f(innerLeft, top);
-    glVertex2f(innerRight, top);
-    glVertex2f(right, y);
-    glVertex2f(innerRight, bottom);
-    glVertex2f(innerLeft, bottom);
-    glVertex2f(left, y);
+    glVertex2f(h.left, y);
+    glVertex2f(h.innerLeft, h.top);
+    glVertex2f(h.innerRight, h.top);
+    glVertex2f(h.right, y);
+    glVertex2f(h.innerRight, h.bottom);
+    glVertex2f(h.innerLeft, h.bottom);
+    glVertex2f(h.left, y);
     glEnd();
 }

@@ -15,5 +15,12 @@ void shiftFrameClock(double seconds);
 // The frame-rate count as the program is loaded: no frames, no title update yet.
 void resetFrameCount();
 
+// The corners of a flame's hexagon about (x, y): the left and right corners, the inner
+// x of the top and bottom edges, and the heights of those edges.
+struct FlameHexagon {
+    float left, right, innerLeft, innerRight, top, bottom;
+};
+FlameHexagon flameHexagon(float x, float y, float halfWidth, float halfHeight);
+
 // One flame: a hexagon with a yellow centre of the given alpha and a transparent red rim.
 void drawFlame(float x, float y, float halfWidth, float halfHeight, float alpha);

@@ -1,5 +1,7 @@
 // A plain implementation of the fire's scene step, all in one translation unit: the peer that
 // scene_bench measures updateScene against. Same flames, camera and log meshes, bit for bit.
+// It repeats the scene's logic on purpose and shares no code with it: an independent peer
+// checks what it is compared with (PlainSceneStep), and a shared line would check nothing.
 #pragma once
 
 #include <cstdint>

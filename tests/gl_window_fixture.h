@@ -26,8 +26,9 @@ int drawableHeight();
 // viewport (the viewport is left alone for a zero height).
 void simulateSize(int width, int height);
 
-// Returns the renderer and the scene to their state at program start, before initRenderer:
-// frame counting, title timing, the random generator, and the initial window title.
+// Returns the renderer and the scene to their state at program start, before initRenderer
+// (each module's own reset, resetRendererState), with the test window as the main window, its
+// initial title, and a new context's OpenGL state.
 void resetToProgramStart();
 
 // Reads the colour buffer's lower-left width x height pixels (the current client area).
