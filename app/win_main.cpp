@@ -1,11 +1,12 @@
 // Program entry: the help box, the window class and window, the frame clock start, the
-// renderer's set-up and the message loop that draws a frame whenever no message waits, and
-// sleeps while the window cannot be seen.
+// renderer's set-up and the message loop. As a screen saver's module there is no help box, and
+// the window is drawn inside the window it was given.
 #include "app/win_main.h"
 
 #include "app/message_loop.h"
 #include "app/window_proc.h"
 #include "platform/additions.h"
+#include "platform/command_line.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
 
@@ -23,10 +24,13 @@ const char programName[] = "Emberlet";
 const char fatalCaption[] = "Fatal Blow";
 
 // A start-up failure: its line on standard error first, so that it is there even when the
-// box cannot appear, then the error box. The exit status is then 1.
+// box cannot appear, then the error box. The exit status is then 1. A screen saver's module
+// shows no box: behind the saver nobody could answer it.
 int fail(HWND owner, const char* text) {
     printError("emberlet: %s\n", text);
-    MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
+    if (!settings.screensaver) {
+        MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
+    }
     return 1;
 }
 
@@ -47,7 +51,7 @@ void resetWinMain() {
 }
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
-    if (!showHelp()) {
+    if (!settings.screensaver && !showHelp()) {
         return 0;
     }
     running = false;
@@ -68,10 +72,26 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
                              "the window.");
     }
 
-    HWND window =
-        CreateWindowExA(WS_EX_LEFT, programName, programName,
-                        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, CW_USEDEFAULT,
-                        CW_USEDEFAULT, 640, 480, nullptr, nullptr, instance, nullptr);
+    HWND parent = nullptr;
+    DWORD style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+    int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = 640, height = 480;
+    if (settings.screensaver) {
+        // A screen saver's module: a child window filling the window it was given, or the
+        // desktop's. The given window's handle is its id.
+        parent = settings.targetWindow != 0 ? reinterpret_cast<HWND>(settings.targetWindow)
+                                            : GetDesktopWindow();
+        RECT area = {};
+        if (!GetClientRect(parent, &area)) {
+            return fail(nullptr, "Failed to find the window to draw into.");
+        }
+        style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
+        x = 0;
+        y = 0;
+        width = int(area.right);
+        height = int(area.bottom);
+    }
+    HWND window = CreateWindowExA(WS_EX_LEFT, programName, programName, style, x, y, width, height,
+                                  parent, nullptr, instance, nullptr);
     if (window == nullptr) {
         return fail(nullptr, "Failed to create the effect window.");
     }
@@ -89,7 +109,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
         return fail(mainWindow, "Failed to initialize the visual effect.");
     }
     running = true;
-    const int status = runMessageLoop(mainWindow);
+    const int status = runMessageLoop(mainWindow, settings.frameRate);
     running = false;
     return status;
 }

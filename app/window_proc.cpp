@@ -7,6 +7,7 @@
 
 #include "app/win_main.h"
 #include "platform/additions.h"
+#include "platform/command_line.h"
 #include "render/frame.h"
 #include "render/frame_inputs.h"
 #include "scene/scene_state.h"
@@ -82,12 +83,15 @@ LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         onPaint(window);
         return 0;
     case WM_KEYDOWN:
-        if (handleFullscreenKey(window, wParam, lParam)) {
+        // A screen saver's module leaves the keys to the saver, and its window stays as given.
+        if (!settings.screensaver && handleFullscreenKey(window, wParam, lParam)) {
             return 0;
         }
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_CHAR:
-        handleKey(wParam);
+        if (!settings.screensaver) {
+            handleKey(wParam);
+        }
         return 0;
     case WM_DESTROY:
         onDestroy();

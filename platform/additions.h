@@ -2,6 +2,8 @@
 // platform.h, and provided by each home of the layer in its own way.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/platform.h"
 
 // Why the last MessageBoxA that returned 0 showed no box, in a few words ("" after others).
@@ -10,6 +12,11 @@ const char* messageBoxFailure();
 // What the command-line options ask of the run.
 struct Settings {
     bool fullscreen = false; // the window starts filling the screen
+    int frameRate = 0;       // frames a second at most (1 to 1000); 0: as many as can be drawn
+    // Drawn as a screen saver's module: into a window it is given (or the root window), with no
+    // help box and no key commands.
+    bool screensaver = false;
+    uintptr_t targetWindow = 0; // that window's id; 0 for the root window
 };
 // Hands the settings to the layer, which applies them to the window it shows.
 void useSettings(const Settings& settings);

@@ -28,6 +28,7 @@ typedef uint16_t ATOM;
 typedef uintptr_t WPARAM;
 typedef intptr_t LPARAM;
 typedef intptr_t LRESULT;
+typedef void* HANDLE;
 
 struct PlatformWindow;
 struct PlatformInstance;
@@ -130,6 +131,11 @@ constexpr int IDCANCEL = 2;
 constexpr UINT PM_NOREMOVE = 0x0;
 constexpr UINT PM_REMOVE = 0x1;
 
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+constexpr DWORD WAIT_OBJECT_0 = 0x00000000;
+constexpr DWORD WAIT_TIMEOUT = 0x00000102;
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
 constexpr UINT CS_OWNDC = 0x0020;
@@ -138,6 +144,7 @@ constexpr DWORD WS_EX_LEFT = 0x00000000;
 constexpr DWORD WS_OVERLAPPEDWINDOW = 0x00CF0000;
 constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
 constexpr DWORD WS_CLIPSIBLINGS = 0x04000000;
+constexpr DWORD WS_CHILD = 0x40000000;
 constexpr int CW_USEDEFAULT = int(0x80000000u);
 constexpr int SW_SHOW = 5;
 
@@ -171,7 +178,8 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags);
 HCURSOR LoadCursorA(HINSTANCE instance, const char* name);
 // Keeps the class; a non-zero atom, 0 on failure.
 ATOM RegisterClassA(const WNDCLASSA* windowClass);
-// A hidden window whose WM_CREATE has been handled before this returns; null on failure.
+// A hidden window whose WM_CREATE has been handled before this returns; null on failure. With
+// WS_CHILD it is drawn inside `parent` (another program's window, or the desktop's) at (x, y).
 HWND CreateWindowExA(DWORD exStyle, const char* className, const char* title, DWORD style, int x,
                      int y, int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      void* param);
@@ -184,11 +192,18 @@ BOOL UpdateWindow(HWND window);
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
 // Sleeps until a message or a new event from the window system waits; at once if one does.
 BOOL WaitMessage();
+// With no handles and QS_ALLINPUT: sleeps until a message or a new event from the window system
+// waits (WAIT_OBJECT_0, at once if one does) or `milliseconds` have passed (WAIT_TIMEOUT).
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
+                                DWORD milliseconds, DWORD wakeMask);
+// The desktop window, the parent of every top-level window: on X11 the root window.
+HWND GetDesktopWindow();
 // Non-zero while the window is minimised.
 BOOL IsIconic(HWND window);
 // Non-zero while the window is shown: after ShowWindow, unless the system has since hidden it.
 BOOL IsWindowVisible(HWND window);
-// The client area from (0, 0) to its width and height in pixels; empty while minimised.
+// The client area from (0, 0) to its width and height in pixels; empty while minimised. Also
+// for the desktop and for another program's window; 0 for a window that does not exist.
 BOOL GetClientRect(HWND window, RECT* rect);
 // A key press queues a WM_CHAR with its character code.
 BOOL TranslateMessage(const MSG* message);

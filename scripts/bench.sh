@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the benchmarks and runs them all: the scene step beside its floor, the frame on Mesa's
 # software OpenGL beside clear+swap and vertex arrays, the loop's own cost beside SDL's polling,
-# the whole program under Xvfb, its start-up beside a bare SDL2 program's, and its memory after
-# a minute. Prints every figure and ratio.
+# the whole program under Xvfb, uncapped and at --fps 60, its start-up beside a bare SDL2
+# program's, and its memory after a minute. Prints every figure and ratio.
 # Usage: scripts/bench.sh   (MEMORY_SECONDS=N shortens the memory run; default 60)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -86,6 +86,8 @@ run loop_offscreen env SDL_VIDEODRIVER=offscreen "$build/bench/loop_bench"
 )
 echo "running the whole program under Xvfb ..." >&2
 bash bench/program_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" >"$out/fps.txt"
+echo "running the program uncapped and at --fps 60 under Xvfb ..." >&2
+bash bench/fps_cap.sh "$build/app/emberlet" >"$out/fps_cap.txt"
 echo "running the start-up beside a bare SDL2 program under Xvfb ..." >&2
 bash bench/startup.sh "$build/app/emberlet" "$build/bench/bare_window" \
     "$build/bench/startup_probe" 11 >"$out/startup.txt"
@@ -100,6 +102,7 @@ for driver in offscreen x11; do
 done
 need_figures fps fps_steady fps_turning fps_clear_swap ok_to_first_frame_by_title_ms \
     ok_to_first_pixel_ms ok_to_window_ms
+need_figures fps_cap cpu_uncapped_percent fps_uncapped cpu_capped_percent fps_capped
 need_figures startup rounds program_start_to_help_box_ms program_ok_to_window_mapped_ms \
     program_ok_to_first_frame_ms bare_start_to_sdl_init_ms bare_start_to_message_box_ms \
     bare_sdl_init_to_window_and_context_ms bare_sdl_init_to_window_mapped_ms \
@@ -158,6 +161,12 @@ echo "Whole program under Xvfb (frame rate from the title)"
 echo "  steady fire $(figure fps fps_steady) fps, camera turning $(figure fps fps_turning) fps, clear+swap only $(figure fps fps_clear_swap) fps"
 echo "  ratio clear+swap fps / program fps: steady $(calc "%.2f" "$(figure fps fps_clear_swap) / $(figure fps fps_steady)"), turning $(calc "%.2f" "$(figure fps fps_clear_swap) / $(figure fps fps_turning)")"
 echo "  OK to first frame: $(figure fps ok_to_first_frame_by_title_ms) ms (from the first title), first non-black pixel seen after $(figure fps ok_to_first_pixel_ms) ms, window mapped after $(figure fps ok_to_window_ms) ms"
+echo
+
+cap() { figure fps_cap "$1"; }
+echo "Frame-rate cap under Xvfb, the same 10 s of steady fire (process CPU, all threads, % of a core)"
+echo "  uncapped: $(cap cpu_uncapped_percent) % at $(cap fps_uncapped) fps; --fps 60: $(cap cpu_capped_percent) % at $(cap fps_capped) fps"
+echo "  ratio capped / uncapped CPU: $(calc "%.2f" "$(cap cpu_capped_percent) / $(cap cpu_uncapped_percent)") (60 / uncapped rate: $(calc "%.2f" "60 / $(cap fps_uncapped)"))"
 echo
 
 startup() { figure startup "$1"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh [run|test|lint|package]...   (several at once: one install, or one line to run)
+# Usage: deps.sh [run|test|lint|package|windows]...   (several at once: one install, or one line
+# to run)
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libwayland-dev libgl-dev libglu1-mesa-dev
@@ -9,16 +10,24 @@ build_pkgs=(cmake g++ make pkg-config libsdl2-dev libwayland-dev libgl-dev libgl
 run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # What the tests call: Xvfb and its fonts, xdotool, xwininfo and xprop (x11-utils), ImageMagick
 # (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
-# desktop-file-validate, appstreamcli, man, openbox, the Wayland compositors of the common
-# desktops (weston, sway, mutter, KWin with its Breeze title bars, cage; dbus-daemon for the
-# private session bus mutter and KWin need, Xwayland for KWin's X11 path), and clang with
-# libFuzzer for the fuzzing run; libxdamage-dev for the start-up measurement's probe, which
-# sees windows being drawn through DAMAGE.
+# desktop-file-validate, appstreamcli, man, openbox, ps and pgrep (procps), the Wayland
+# compositors of the common desktops (weston, sway, mutter, KWin with its Breeze title bars,
+# cage; dbus-daemon for the private session bus mutter and KWin need, Xwayland for KWin's X11
+# path), and clang with libFuzzer for the fuzzing run; libxdamage-dev for the start-up
+# measurement's probe, which sees windows being drawn through DAMAGE; xscreensaver and
+# xscreensaver-gl (its GL visual finder, which it needs to start a module marked GL) for the
+# screen saver's test.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
            appstream man-db openbox weston sway mutter kwin-wayland kwin-style-breeze cage
-           xwayland dbus-daemon clang libclang-rt-14-dev libxdamage-dev)
+           xwayland dbus-daemon procps clang libclang-rt-14-dev libxdamage-dev xscreensaver
+           xscreensaver-gl)
 lint_pkgs=(clang-format clang-tidy cppcheck)
 package_pkgs=(dpkg-dev file lintian)
+# The Windows program: the mingw-w64 cross compiler (Win32 threads), GoogleTest's sources, the
+# icon made from the SVG (rsvg-convert, ImageMagick), zip and NSIS for the packages; Wine, Xvfb,
+# Openbox, xdotool and x11-utils to test it.
+windows_pkgs=(g++-mingw-w64-x86-64-win32 googletest librsvg2-bin imagemagick zip unzip nsis
+              wine wine64 xvfb xauth xfonts-base openbox xdotool x11-utils)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 for mode in "${@:-run}"; do
@@ -27,7 +36,8 @@ for mode in "${@:-run}"; do
     test) want+=("${test_pkgs[@]}") ;;
     lint) want+=("${lint_pkgs[@]}") ;;
     package) want+=("${package_pkgs[@]}") ;;
-    *) echo "usage: scripts/deps.sh [run|test|lint|package]..." >&2; exit 2 ;;
+    windows) want+=("${windows_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows]..." >&2; exit 2 ;;
     esac
 done
 

@@ -2,6 +2,8 @@
 # Checks the project's own C++ code: formatting (clang-format), static analysis (clang-tidy with
 # .clang-tidy, and cppcheck). Prints every finding and fails if there is any.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default: build; configured here if it is not yet)
+# The Windows home (platform/win32) is checked against build-windows/ (the cross build's compile
+# commands, configured here when the cross compiler is installed).
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh lint || exit 1
@@ -33,7 +35,8 @@ report() { # report NAME RC: prints the verdict of one tool and remembers a fail
 
 mapfile -t format_files < <(sources "${formatted_dirs[@]}")
 mapfile -t checked_files < <(sources "${checked_dirs[@]}")
-mapfile -t checked_units < <(printf '%s\n' "${checked_files[@]}" | grep '\.cpp$')
+mapfile -t checked_units < <(printf '%s\n' "${checked_files[@]}" | grep '\.cpp$' | grep -v '^platform/win32/')
+mapfile -t windows_units < <(sources platform/win32 | grep '\.cpp$')
 
 echo "== clang-format: ${#format_files[@]} files"
 rc=0
@@ -59,12 +62,43 @@ if [ ${#checked_units[@]} -gt 0 ]; then
 fi
 report clang-tidy $rc
 
+windows_build=build-windows
+if [ ${#windows_units[@]} -gt 0 ] && [ ! -f "$windows_build/compile_commands.json" ] &&
+    command -v x86_64-w64-mingw32-g++-win32 >/dev/null; then
+    cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DEMBERLET_BENCH=OFF >/dev/null || exit 1
+fi
+if [ -f "$windows_build/compile_commands.json" ]; then
+    echo "== clang-tidy, Windows: ${#windows_units[@]} translation units, with $windows_build/compile_commands.json"
+    # clang for the mingw-w64 target, with the cross compiler's C++ library and Windows headers
+    # (its own intrinsics headers are GCC's, so clang keeps its own).
+    windows_args=(--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++)
+    for dir in $(echo | x86_64-w64-mingw32-g++-win32 -E -x c++ - -v 2>&1 |
+        sed -n '/^#include <...> search starts here:/,/^End of search list\./p' | grep '^ /' |
+        grep -v '/include$\|/include-fixed$'); do
+        windows_args+=("--extra-arg=-isystem$dir")
+    done
+    windows_args+=(--extra-arg=-isystem/usr/x86_64-w64-mingw32/include)
+    rc=0
+    for unit in "${windows_units[@]}"; do
+        out=$(clang-tidy -p "$windows_build" --quiet --extra-arg=-Wno-ignored-optimization-argument \
+            "${windows_args[@]}" "$unit" 2>&1) ||
+            { printf '%s\n' "$out" | grep -Ev '^[0-9]+ warnings? generated\.$'; rc=1; }
+    done
+    report "clang-tidy, Windows" $rc
+else
+    echo "== clang-tidy, Windows: not checked (no cross compiler: scripts/deps.sh windows)"
+fi
+
 echo "== cppcheck: ${#checked_units[@]} translation units and the headers they include"
 rc=0
 if [ ${#checked_units[@]} -gt 0 ]; then
     cppcheck --quiet --std=c++17 --language=c++ --enable=warning,performance,portability \
         --error-exitcode=1 --inline-suppr -I . -j "$jobs" --library=sdl --library=opengl \
         "${checked_units[@]}" || rc=1
+    [ ${#windows_units[@]} -eq 0 ] || cppcheck --quiet --std=c++17 --language=c++ \
+        --enable=warning,performance,portability --error-exitcode=1 --inline-suppr -I . \
+        --platform=win64 -D_WIN32 --library=windows "${windows_units[@]}" || rc=1
 fi
 report cppcheck $rc
 

@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, the lint checks, then
-# the Debian package built and checked. .ci/run calls this.
-# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package] [-- CTEST_ARGS...]
-#   (nothing)  all five stages; each runs even if an earlier one failed
+# the Debian package built and checked, then the Windows program cross-built and tested under
+# Wine. .ci/run calls this.
+# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows]
+#                        [-- CTEST_ARGS...]
+#   (nothing)  all six stages; each runs even if an earlier one failed
 #   --quick    only the normal build (build/) and its suite: the fast check while working
 #   --asan     only the sanitizer build (build-asan/) and its suite
 #   --fuzz     only scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
 #   --lint     only scripts/lint.sh (clang-format, clang-tidy, cppcheck)
 #   --package  only scripts/package.sh (build-package/) and the package's checks
+#   --windows  only scripts/windows.sh (build-windows/) and its suite under Wine
 # CTEST_ARGS go to the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(normal asan fuzz lint package)
+stages=(normal asan fuzz lint package windows)
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -22,8 +25,9 @@ while [ $# -gt 0 ]; do
     --fuzz) stages=(fuzz) ;;
     --lint) stages=(lint) ;;
     --package) stages=(package) ;;
+    --windows) stages=(windows) ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows] [-- CTEST_ARGS...]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -31,7 +35,7 @@ done
 # Every package the chosen stages need, at once: one install, or one line for the user to run.
 needs=(test)
 for stage in "${stages[@]}"; do
-    case "$stage" in lint | package) needs+=("$stage") ;; esac
+    case "$stage" in lint | package | windows) needs+=("$stage") ;; esac
 done
 bash scripts/deps.sh "${needs[@]}" || exit 1
 jobs=$(nproc)
@@ -78,6 +82,26 @@ lint() {
 package() {
     bash scripts/package.sh build-package &&
         ctest --test-dir build-package --output-on-failure -j "$jobs"
+}
+
+# The Windows program and its packages (scripts/windows.sh), then its suite under Wine in a
+# prefix made afresh for the run. A Linux build of the helpers the suite compares and drives
+# with (the trajectory dump, the view's points, the close request) goes in build-windows/linux.
+windows() {
+    bash scripts/windows.sh build-windows || return 1
+    cmake -S . -B build-windows/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_BENCH=OFF \
+        >/dev/null &&
+        cmake --build build-windows/linux -j "$jobs" \
+            --target trajectory_dump_O2 view_points send_delete_window &&
+        cmake -S . -B build-windows -DEMBERLET_LINUX_BUILD="$root/build-windows/linux" >/dev/null ||
+        return 1
+    rm -rf build-windows/wine build-windows/wine.lock
+    local status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY \
+        ctest --test-dir build-windows --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
+        status=1
+    WINEPREFIX=$root/build-windows/wine/prefix wineserver -k 2>/dev/null || true
+    return $status
 }
 
 failed=()

@@ -7,6 +7,7 @@
 
 #include "app/win_main.h"
 #include "app/window_proc.h"
+#include "platform/command_line.h"
 #include "platform/platform.h"
 #include "platform/platform_testing.h"
 #include "testing/program_state.h"
@@ -17,6 +18,7 @@ inline void resetShellState() {
     platformFailContextCreation(false);
     platformSetMessageBoxAnswer(0);
     platformObserveDispatch(nullptr);
+    settings = Settings{};
     resetWinMain();
     resetWindowProc();
     resetRendererState();

@@ -4,6 +4,10 @@
 # Usage: source xvfb.sh; launch_xvfb [XVFB_OPTION...]; [launch_weston]; ...; [stop_weston];
 #        stop_xvfb
 
+# No session bus of the user's: SDL's D-Bus library would start one on the X display that
+# outlives the test.
+export DBUS_SESSION_BUS_ADDRESS=disabled:
+
 XVFB_PID=
 WESTON_PID=
 WESTON_RUNTIME=
@@ -11,11 +15,13 @@ WESTON_SOCKET=emberlet-test
 WESTON_WINDOW=
 
 # Starts Xvfb on a free display with the given extra options and points DISPLAY at it; its
-# screen is $XVFB_SCREEN (default 1280x1024x24). False when it does not start within five seconds.
+# screen is $XVFB_SCREEN (default 1280x1024x24). It never resets, even when a test's own short
+# client is the last to leave while the program is still connecting. False when it does not
+# start within five seconds.
 launch_xvfb() {
     local fdfile
     fdfile=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 "${XVFB_SCREEN:-1280x1024x24}" "$@" -nolisten tcp 3>"$fdfile" 2>/dev/null &
+    Xvfb -displayfd 3 -noreset -screen 0 "${XVFB_SCREEN:-1280x1024x24}" "$@" -nolisten tcp 3>"$fdfile" 2>/dev/null &
     XVFB_PID=$!
     for _ in $(seq 100); do
         [ -s "$fdfile" ] && break
@@ -115,4 +121,19 @@ poll() {
         sleep "$pause"
     done
     return 1
+}
+
+# Processor time of process $1 so far, all its threads, in clock ticks.
+cpu_ticks() {
+    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"
+}
+
+# Percentage of one core that process $1 used over the next $2 seconds of wall time.
+cpu_percent_over() {
+    local before after
+    before=$(cpu_ticks "$1")
+    sleep "$2"
+    after=$(cpu_ticks "$1")
+    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$2" \
+        'BEGIN { printf "%.1f", 100 * t / hz / s }'
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,14 @@ Outcome read(const std::string& arguments) {
     return o;
 }
 
+// Sets XSCREENSAVER_WINDOW; "" stands for unset, which the reader takes the same way. putenv
+// is the call both C libraries the tests run on have; glibc keeps the buffer, so it is static.
+void setScreensaverWindow(const char* value) {
+    static char entry[64];
+    std::snprintf(entry, sizeof entry, "XSCREENSAVER_WINDOW=%s", value);
+    putenv(entry);
+}
+
 std::string usage() {
     return read("--help").out;
 }
@@ -52,7 +62,7 @@ TEST(CommandLine, HelpPrintsTheUsage) {
     const Outcome o = read("--help");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out.rfind("Usage: emberlet [OPTION]...\n", 0), 0u) << o.out;
-    EXPECT_NE(o.out.find("      --fullscreen  start with the window filling the screen\n"),
+    EXPECT_NE(o.out.find("      --fullscreen    start with the window filling the screen\n"),
               std::string::npos)
         << o.out;
     EXPECT_EQ(o.err, "");
@@ -89,6 +99,29 @@ const Row rows[] = {
     {"fire", 2, Shows::Nothing, Shows::LineThenUsage, "emberlet: unexpected argument 'fire'"},
     {"-- --help", 2, Shows::Nothing, Shows::LineThenUsage,
      "emberlet: unexpected argument '--help'"},
+    {"--fps 60 --version", 0, Shows::Text, Shows::Nothing, Version},
+    {"--fps", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: option '--fps' requires an argument"},
+    {"--fps 0", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --fps takes frames a second from 1 to 1000, not '0'"},
+    {"--fps=1001", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --fps takes frames a second from 1 to 1000, not '1001'"},
+    {"--fps=60x", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --fps takes frames a second from 1 to 1000, not '60x'"},
+    {"--fps=-60", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --fps takes frames a second from 1 to 1000, not '-60'"},
+    {"--fps=99999999999999999999", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --fps takes frames a second from 1 to 1000, not '99999999999999999999'"},
+    {"--window-id", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: option '--window-id' requires an argument"},
+    {"--window-id 0", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --window-id takes an X window id, not '0'"},
+    {"--window-id=0x20000000", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --window-id takes an X window id, not '0x20000000'"},
+    {"--window-id=window", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: --window-id takes an X window id, not 'window'"},
+    {"--root=yes", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: option '--root' doesn't allow an argument"},
 };
 
 void expectStream(const std::string& got, Shows shows, const std::string& text,
@@ -134,6 +167,52 @@ TEST(CommandLine, RunsWithTheSettingsTheOptionsAskFor) {
         EXPECT_EQ(o.status, RunProgram) << "emberlet " << run.arguments;
         EXPECT_EQ(o.settings.fullscreen, run.fullscreen) << "emberlet " << run.arguments;
         EXPECT_EQ(o.out + o.err, "") << "emberlet " << run.arguments << " says nothing";
+    }
+}
+
+// The frame rate and the screen saver's module: the options, and the window a screen saver
+// names in XSCREENSAVER_WINDOW (--window-id comes first; a module draws 30 frames a second
+// unless --fps says otherwise).
+TEST(CommandLine, FrameRateAndTheScreenSaversWindow) {
+    const struct {
+        const char* environment; // XSCREENSAVER_WINDOW, or null for none
+        const char* arguments;
+        int status;
+        int frameRate;
+        bool screensaver;
+        uintptr_t targetWindow;
+    } runs[] = {
+        {nullptr, "--fps 1", RunProgram, 1, false, 0},
+        {nullptr, "--fps=1000", RunProgram, 1000, false, 0},
+        {nullptr, "--fps 0x3c", RunProgram, 60, false, 0},
+        {nullptr, "--root", RunProgram, 30, true, 0},
+        {nullptr, "--root --fps 5", RunProgram, 5, true, 0},
+        {nullptr, "--window-id 0x1fffffff", RunProgram, 30, true, 0x1fffffff},
+        {nullptr, "--window-id=4194310", RunProgram, 30, true, 4194310},
+        {"0x400006", "", RunProgram, 30, true, 0x400006},
+        {"0x400006", "--root", RunProgram, 30, true, 0x400006},
+        {"0x400006", "--window-id 7", RunProgram, 30, true, 7},
+        {"", "", RunProgram, 0, false, 0}, // set but empty: no window
+        {"screen", "--root", 1, 30, true, 0},
+        {"screen", "--window-id 7", RunProgram, 30, true, 7},
+    };
+    for (const auto& run : runs) {
+        const std::string what = std::string("XSCREENSAVER_WINDOW=") +
+                                 (run.environment ? run.environment : "(unset)") + " emberlet " +
+                                 run.arguments;
+        setScreensaverWindow(run.environment ? run.environment : "");
+        const Outcome o = read(run.arguments);
+        setScreensaverWindow("");
+        EXPECT_EQ(o.status, run.status) << what;
+        EXPECT_EQ(o.settings.screensaver, run.screensaver) << what;
+        EXPECT_EQ(o.settings.targetWindow, run.targetWindow) << what;
+        if (o.status == RunProgram) {
+            EXPECT_EQ(o.settings.frameRate, run.frameRate) << what;
+            EXPECT_EQ(o.out + o.err, "") << what << " says nothing";
+        } else {
+            EXPECT_EQ(o.err, "emberlet: XSCREENSAVER_WINDOW is not an X window id: 'screen'\n")
+                << what;
+        }
     }
 }
 

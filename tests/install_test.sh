@@ -36,7 +36,17 @@ for f in "$entry" "$metainfo" "$icon" "$page" "$docs/copyright" "$docs/changelog
     [ -s "$f" ] || fail "expected ${f#"$prefix"/} to be installed and not empty"
 done
 installed=$(find "$prefix" -type f | sort)
-[ "$(wc -l <<<"$installed")" -eq 7 ] || fail "expected exactly 7 files installed, got: $installed"
+[ "$(wc -l <<<"$installed")" -eq 8 ] || fail "expected exactly 8 files installed, got: $installed"
+
+# The screen saver's module is a link to the program, beside its settings in xscreensaver's form.
+module=$prefix/libexec/xscreensaver/emberlet
+[ -L "$module" ] && [ "$(realpath "$module")" = "$(realpath "$bin")" ] ||
+    fail "expected libexec/xscreensaver/emberlet to be a link to the program"
+saver_config=$prefix/share/xscreensaver/config/emberlet.xml
+grep -q '<screensaver name="emberlet" _label="Emberlet" gl="yes">' "$saver_config" 2>/dev/null ||
+    fail "expected share/xscreensaver/config/emberlet.xml to describe the GL module emberlet"
+grep -q '<command arg="--root"/>' "$saver_config" 2>/dev/null ||
+    fail "expected the module's settings to start it with --root"
 
 # One version: the program's, CMake's, the changelog's latest entry.
 [ "$("$bin" --version 2>&1)" = "emberlet $version" ] ||

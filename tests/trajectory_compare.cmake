@@ -1,7 +1,11 @@
 # Runs the trajectory dump of two builds of the scene and fails unless their outputs are
-# identical byte for byte. Usage: cmake -DFIRST=exe -DSECOND=exe -DOUT=dir -P this-file
+# identical byte for byte, line ends aside. Usage: cmake -DFIRST=exe -DSECOND=exe -DOUT=dir
+# [-DFIRST_EMULATOR=cmd] [-DSECOND_EMULATOR=cmd] -P this-file, where an emulator runs a program
+# of another system (Wine for a Windows build).
 foreach(which FIRST SECOND)
-    execute_process(COMMAND ${${which}} OUTPUT_VARIABLE out_${which} RESULT_VARIABLE rc)
+    execute_process(COMMAND ${${which}_EMULATOR} ${${which}} OUTPUT_VARIABLE out_${which}
+                    RESULT_VARIABLE rc)
+    string(REPLACE "\r\n" "\n" out_${which} "${out_${which}}")
     if(NOT rc EQUAL 0)
         message(FATAL_ERROR "${${which}} failed (${rc}):\n${out_${which}}")
     endif()

@@ -313,4 +313,79 @@ TEST_F(WinMainTest, LoopSleepsWhileTheWindowIsOutOfSight) {
     }
 }
 
+// A capped run: the paints' times, and a key pushed by another thread between two frames.
+struct CappedRun {
+    int paints;
+    double countFrom, countedUntil;
+    int counted;
+    std::thread presser;
+    std::atomic<double> pushedAt;
+    double keyTakenAt;
+    bool closing;
+};
+CappedRun capped;
+
+constexpr double CountSeconds = 2.0;
+constexpr int WarmUpPaints = 10;
+
+void cappedRun(const MSG* message) {
+    const double now = wallSeconds();
+    if (message->message == WM_KEYDOWN && capped.keyTakenAt == 0.0) {
+        capped.keyTakenAt = now;
+    }
+    if (message->message != WM_PAINT || capped.closing) {
+        return;
+    }
+    ++capped.paints;
+    if (capped.paints == WarmUpPaints) {
+        capped.countFrom = now;
+    } else if (capped.paints > WarmUpPaints && capped.countedUntil == 0.0) {
+        if (now - capped.countFrom >= CountSeconds) {
+            capped.counted = capped.paints - WarmUpPaints;
+            capped.countedUntil = now;
+            // A key halfway to the next frame: it must not wait for that frame.
+            capped.presser = std::thread([] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(30));
+                capped.pushedAt = wallSeconds();
+                pushKeyDown(SDLK_q, SDL_SCANCODE_Q);
+            });
+        }
+    } else if (capped.keyTakenAt != 0.0) {
+        capped.closing = true;
+        SDL_Event close = windowEvent(mainWindow, SDL_WINDOWEVENT_CLOSE);
+        SDL_PushEvent(&close);
+    }
+}
+
+// With a frame rate set, frames keep to it, also when a period is no whole number of
+// milliseconds: at 60 a second, waits of 16 ms would give 62.5 frames and waits of 17 ms 58.8.
+// Between frames the loop waits for messages: a key pushed between two frames is taken at once.
+TEST_F(WinMainTest, CappedLoopKeepsToTheRateAndTakesMessagesBetweenFrames) {
+    for (int rate : {60, 10}) {
+        resetShellState();
+        platformSetMessageBoxAnswer(IDOK);
+        settings.frameRate = rate;
+        capped.paints = 0;
+        capped.countFrom = capped.countedUntil = capped.keyTakenAt = 0.0;
+        capped.counted = 0;
+        capped.pushedAt = 0.0;
+        capped.closing = false;
+        platformObserveDispatch(cappedRun);
+        int status = run();
+        platformObserveDispatch(nullptr);
+        if (capped.presser.joinable()) {
+            capped.presser.join();
+        }
+
+        EXPECT_EQ(status, 0) << rate;
+        ASSERT_TRUE(capped.closing) << rate << " fps: the run reached its close";
+        const double measured = capped.counted / (capped.countedUntil - capped.countFrom);
+        EXPECT_NEAR(measured, rate, 0.01 * rate)
+            << capped.counted << " frames in " << capped.countedUntil - capped.countFrom << " s";
+        const double latency = capped.keyTakenAt - capped.pushedAt;
+        EXPECT_LT(latency, 0.25 / rate + 0.005)
+            << rate << " fps: the key waited " << latency << " s, as if for the next frame";
+    }
+}
+
 } // namespace

@@ -232,6 +232,17 @@ TEST_F(WindowProcTest, KeysFlipTheSceneFlags) {
     EXPECT_EQ(animating, 0) << "anything but 0 becomes 0";
 }
 
+TEST_F(WindowProcTest, AScreenSaversModuleTakesNoKeyCommands) {
+    resetScene();
+    settings.screensaver = true;
+    for (WPARAM code : {WPARAM(13), WPARAM(32), WPARAM(27)}) {
+        EXPECT_EQ(windowProc(window, WM_CHAR, code, 0), 0);
+    }
+    EXPECT_EQ(animating, 1) << "ENTER left the animation running";
+    EXPECT_EQ(rotating, 0) << "SPACE left the camera still";
+    EXPECT_EQ(extinguishing, 0) << "ESC put no water on the fire";
+}
+
 TEST_F(WindowProcTest, CloseDestroysTheWindowReleasesTheContextAndQuitsWithZero) {
     EXPECT_EQ(windowProc(window, WM_CLOSE, 0, 0), 0);
     EXPECT_EQ(GetDC(window), nullptr) << "default handling destroyed the window";

@@ -32,6 +32,31 @@ bool systemFullscreens(SDL_Window* window) {
 #endif
 }
 
+// A window manager that died leaves its frame's size on the window, and SDL keeps placing the
+// window as if that frame were still round it. The window now has no frame: its extents are
+// set to zero, and SDL reads them before it moves the window.
+void forgetDeadFrame(SDL_Window* window) {
+#if defined(SDL_VIDEO_DRIVER_X11)
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return;
+    }
+    Display* display = info.info.x11.display;
+    Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
+    if (extents == None) {
+        return;
+    }
+    const long none[4] = {0, 0, 0, 0};
+    XChangeProperty(display, info.info.x11.window, extents, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(none), 4);
+    XSync(display, False);
+    SDL_PumpEvents();
+#else
+    (void)window;
+#endif
+}
+
 bool isFullscreen(const PlatformWindow* window) {
     return window->coversScreen ||
            (SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_FULLSCREEN) != 0;
@@ -49,6 +74,7 @@ void setFullscreen(PlatformWindow* window, bool full) {
         if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(sdl), &screen) != 0) {
             return;
         }
+        forgetDeadFrame(sdl);
         SDL_GetWindowPosition(sdl, &window->windowedPlace.x, &window->windowedPlace.y);
         SDL_GetWindowSize(sdl, &window->windowedPlace.w, &window->windowedPlace.h);
         window->coversScreen = true;
@@ -83,9 +109,9 @@ void applyStartFullscreen(PlatformWindow* window) {
     }
 }
 
-void switchFullscreen(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    if (window && window->sdlWindow) {
-        setFullscreen(window, !isFullscreen(window));
+void switchFullscreen(HWND window) {
+    PlatformWindow* live = liveWindow(window);
+    if (live && live->sdlWindow) {
+        setFullscreen(live, !isFullscreen(live));
     }
 }

@@ -93,6 +93,7 @@ HGLRC wglCreateContext(HDC dc) {
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
     SDL_GLContext made = SDL_GL_CreateContext(window->sdlWindow);
     if (!made) {
+        reportSdlFailure("cannot create an OpenGL context");
         return nullptr;
     }
     SDL_GL_MakeCurrent(previous ? previousWindow : window->sdlWindow, previous);

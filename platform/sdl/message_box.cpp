@@ -72,9 +72,22 @@ int runZenity(const char* text, const char* caption, const char* icon, const cha
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     std::vector<char*> environment = zenityEnvironment();
+    // An end signal waits until zenity is known, so that it goes with the program; zenity
+    // itself starts with the signals as they were.
+    sigset_t previous;
+    blockEndSignals(true, &previous);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &previous);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    int spawned = posix_spawnp(&child, "zenity", &actions, nullptr, const_cast<char**>(args),
+    int spawned = posix_spawnp(&child, "zenity", &actions, &attributes, const_cast<char**>(args),
                                environment.data());
+    if (spawned == 0) {
+        setBoxHelper(child);
+    }
+    blockEndSignals(false, &previous);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned != 0) {
@@ -156,8 +169,13 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
         const char* icon = iconFlags == MB_ICONERROR     ? "dialog-error"
                            : iconFlags == MB_ICONWARNING ? "dialog-warning"
                                                          : "dialog-information";
+        beginBox();
         int pressed =
             runZenity(text ? text : "", caption ? caption : "", icon, labels, withCancel ? 2 : 1);
+        endBox();
+        if (pressed == -2) {
+            checkDisplayConnection(); // a zenity that lost its display: this program lost it too
+        }
         return pressed == -2 ? 0 : pressed == -1 ? closed : pressed == 0 ? IDOK : IDCANCEL;
     }
 
@@ -180,8 +198,12 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     box.numbuttons = withCancel ? 2 : 1;
     box.buttons = buttons;
     int chosen = -1;
-    if (SDL_ShowMessageBox(&box, &chosen) != 0) {
+    beginBox();
+    int shown = SDL_ShowMessageBox(&box, &chosen);
+    endBox();
+    if (shown != 0) {
         keep(failure, sizeof failure, SDL_GetError());
+        checkDisplayConnection();
         return 0;
     }
     return chosen == -1 ? closed : chosen;

@@ -14,6 +14,9 @@ Uint16 takenModifiers = 0;         // those of the key message last taken, for G
 int queueHead = 0;                 // oldest message
 int queueCount = 0;
 
+// The longest sleep in WaitMessage before an end signal is looked at.
+constexpr int SignalCheckMs = 250;
+
 bool quitPosted = false;
 int quitCode = 0;
 
@@ -103,13 +106,13 @@ int characterFor(SDL_Keycode key, Uint16 mod) {
 // every other key by the low bits of its SDL code (the character for the printable ones).
 WPARAM virtualKeyFor(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) {
-        return WPARAM(key - SDLK_a + 'A');
+        return WPARAM('A') + WPARAM(key - SDLK_a);
     }
     if (key >= SDLK_F1 && key <= SDLK_F12) {
-        return WPARAM(VK_F1 + (key - SDLK_F1));
+        return WPARAM(VK_F1) + WPARAM(key - SDLK_F1);
     }
     if (key >= SDLK_F13 && key <= SDLK_F24) {
-        return WPARAM(VK_F1 + 12 + (key - SDLK_F13));
+        return WPARAM(VK_F1) + 12 + WPARAM(key - SDLK_F13);
     }
     return WPARAM(key & 0xFFFF);
 }
@@ -171,11 +174,26 @@ void handleWindowEvent(const SDL_WindowEvent& event) {
     }
 }
 
-// Takes everything SDL has; size changes go straight to the window procedure.
+void closeEveryWindow() {
+    for (PlatformWindow& window : windowTable) {
+        if (window.used) {
+            enqueue(&window, WM_CLOSE, 0, 0);
+        }
+    }
+}
+
+// Takes everything SDL has; size changes go straight to the window procedure. An end signal
+// asks every window to close, once.
 void pumpEvents() {
+    static bool closeAsked = false;
+    if (endSignal() != 0 && !closeAsked) {
+        closeAsked = true;
+        closeEveryWindow();
+    }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
+    followParents();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
@@ -185,12 +203,13 @@ void pumpEvents() {
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
             break;
-        case SDL_QUIT: // an interrupt or termination signal: ask every window to close
-            for (PlatformWindow& window : windowTable) {
-                if (window.used) {
-                    enqueue(&window, WM_CLOSE, 0, 0);
-                }
+        case SDL_QUIT:
+            // With SDL's signal handlers off, SDL's Wayland driver sends this only when the
+            // connection to the compositor is broken.
+            if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+                endForLostDisplay();
             }
+            closeEveryWindow();
             break;
         default: // text input is ignored: TranslateMessage makes the characters
             break;
@@ -267,8 +286,30 @@ BOOL WaitMessage() {
     }
     // Blocks on the display connection (or polls SDL's queue once a millisecond where the
     // driver cannot block); with no event to fill in, the event stays queued for the peek.
-    SDL_WaitEvent(nullptr);
+    // SDL's wait goes on through signals, so it is cut into spans after which an end signal
+    // is seen.
+    while (SDL_WaitEventTimeout(nullptr, SignalCheckMs) == 0) {
+        if (endSignal() != 0) {
+            break;
+        }
+    }
     return 1;
+}
+
+DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
+    if (queueCount > 0 || quitPosted || windowNeedingPaint()) {
+        return WAIT_OBJECT_0 + count;
+    }
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (milliseconds != INFINITE) {
+            SDL_Delay(milliseconds); // nothing can arrive: only the time passes
+        }
+        return WAIT_TIMEOUT;
+    }
+    // As WaitMessage, with a time limit; the event stays queued for the peek.
+    int woken = milliseconds == INFINITE ? SDL_WaitEvent(nullptr)
+                                         : SDL_WaitEventTimeout(nullptr, int(milliseconds));
+    return woken ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }
 
 BOOL TranslateMessage(const MSG* message) {

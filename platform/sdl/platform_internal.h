@@ -3,6 +3,8 @@
 #pragma once
 
 #include <SDL.h>
+#include <csignal>
+#include <sys/types.h>
 
 #include "platform/platform.h"
 
@@ -30,6 +32,8 @@ struct PlatformWindow {
     int reportedWidth, reportedHeight;
     bool coversScreen;      // fullscreen made by the layer itself, where no window manager can
     SDL_Rect windowedPlace; // the window's place before that, to go back to
+    unsigned long parentId; // a child window's parent, an X window of another program or the root
+    bool parentIsRoot;
 };
 
 struct PlatformGLContext {
@@ -73,6 +77,14 @@ struct FrameExtents {
 // when no window manager says.
 bool frameExtents(SDL_Window* window, FrameExtents& out);
 
+// Notes the keyboard focus as a new window finds it; gives it back as the window goes, on an
+// X server where no window manager does that.
+void noteInputFocus(SDL_Window* window);
+void restoreInputFocus(SDL_Window* window);
+
+// Writes `emberlet: WHAT: ` and SDL's last error on standard error.
+void reportSdlFailure(const char* what);
+
 // How many times the size of a window at 96 DPI an X11 desktop's windows are (its Xft.dpi
 // resource, rounded to a whole factor); 1 elsewhere. On Wayland the compositor scales.
 int desktopScale(SDL_Window* window);
@@ -86,5 +98,47 @@ void releaseContextsOf(PlatformWindow* window);
 // The flags the window is created with to fill the screen from its first frame, when the
 // settings ask for it and the window system would otherwise show it windowed first.
 Uint32 startFullscreenFlags();
+// The X window that a parent handle of CreateWindowExA names (the root for the desktop window);
+// 0 when it names none: a window of the layer's own, or one that does not exist.
+unsigned long parentWindowId(HWND parent);
+// The size of that X window's inside; false when it does not exist.
+bool parentWindowSize(HWND parent, int& width, int& height);
+// Puts a child window's SDL window inside its parent, filling it; false when it cannot.
+bool embedInParent(PlatformWindow* window);
+// Destroys a child window's SDL window, also when it has gone with its parent already.
+void destroyChildSdlWindow(PlatformWindow* window);
+// Shows a child window (on the root, below every other window).
+void showChildWindow(PlatformWindow* window);
+// Keeps every child window filling its parent as the parent's size changes, and closes it
+// (WM_CLOSE) when the parent goes away.
+void followParents();
+
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
+// ---- Signals that end the run (end_signals.cpp) ----
+// Interrupt, termination and hang-up, unless ignored at start, are recorded from now on.
+void catchEndSignals();
+// The signal recorded, or 0.
+int endSignal();
+// At the very end: with a signal recorded, the process ends by it.
+void endAsSignalled();
+// From beginBox to endBox a box is up: a signal ends the process at once, and the box's
+// helper with it (a child SDL forks for its box goes by itself).
+void beginBox();
+void setBoxHelper(pid_t pid);
+void endBox();
+// Ends the box's helper, if one runs.
+void endBoxHelper();
+// With `block`, holds the end signals back and keeps the mask they replaced in `previous`;
+// without, puts `previous` back.
+void blockEndSignals(bool block, sigset_t* previous);
+// True in the child SDL forks to show a box.
+bool inBoxChild();
+
+// ---- The display connection (display_connection.cpp) ----
+// One line naming the display, the box's helper ended, exit status 1.
+[[noreturn]] void endForLostDisplay();
+// From now on a broken X connection ends the run that way.
+void watchDisplayConnection();
+// Reads the display connection, and ends the run that way when it is gone.
+void checkDisplayConnection();

@@ -1,9 +1,13 @@
 // Process start-up: reads the command line, opens the display through SDL, then runs WinMain
 // and makes its result the exit status. Without a display the program cannot run and says so on
 // standard error.
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/command_line.h"
 #include "platform/sdl/platform_internal.h"
@@ -25,6 +29,35 @@ bool fellBackToNoScreen() {
     return !requested || std::strstr(requested, driver) == nullptr;
 }
 
+// Descriptors 0 to 2 that were closed at start are opened on /dev/null, lowest first, so that
+// no file the program or its libraries open later (the display connection) takes one of
+// their numbers, to be written to as standard error.
+void openClosedStandardStreams() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (fcntl(fd, F_GETFD) == -1 && errno == EBADF) {
+            open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+        }
+    }
+}
+
+// What is wrong with XDG_RUNTIME_DIR, where the Wayland library looks for the display's
+// socket, or "" when nothing is. A WAYLAND_DISPLAY that is a full path does without it.
+const char* runtimeFolderFault() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (wayland && wayland[0] == '/') {
+        return "";
+    }
+    const char* folder = std::getenv("XDG_RUNTIME_DIR");
+    if (!folder) {
+        return "XDG_RUNTIME_DIR not set";
+    }
+    struct stat info;
+    if (folder[0] != '/' || stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) {
+        return "XDG_RUNTIME_DIR is no folder";
+    }
+    return "";
+}
+
 // What the windowing system's variable named: `DISPLAY=:1`, or that it is not set (with the
 // name the Wayland library then tries).
 void describeVariable(char* out, size_t size, const char* name) {
@@ -35,6 +68,11 @@ void describeVariable(char* out, size_t size, const char* name) {
         std::snprintf(out, size, "%s not set, so wayland-0 was tried", name);
     } else {
         std::snprintf(out, size, "%s not set", name);
+    }
+    const char* fault = std::strcmp(name, "WAYLAND_DISPLAY") == 0 ? runtimeFolderFault() : "";
+    if (fault[0] != '\0') {
+        size_t used = std::strlen(out);
+        std::snprintf(out + used, size - used, ", %s", fault);
     }
 }
 
@@ -61,7 +99,7 @@ void noDisplayReason(char* out, size_t size) {
 } // namespace
 
 int main(int argc, char* argv[]) {
-    Settings settings;
+    openClosedStandardStreams();
     int stopped = readCommandLine(argc, argv, settings);
     if (stopped != RunProgram) {
         return stopped;
@@ -72,9 +110,13 @@ int main(int argc, char* argv[]) {
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     setVideoHints();
-    // Interrupt and termination keep their default effect: SDL's own handlers would turn them
-    // into events that nothing reads while the help box is up.
+    // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
+    // quit events that nothing reads while the help box is up.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndSignals();
+    if (settings.screensaver) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
+    }
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,
     // reach it as they are written.
@@ -95,8 +137,14 @@ int main(int argc, char* argv[]) {
         SDL_Quit();
         return 1;
     }
+    watchDisplayConnection();
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();
+    // A screen saver's module is stopped with SIGTERM as a matter of course: that end is a
+    // normal one. Elsewhere the process ends by the signal, as it would without the handler.
+    if (!settings.screensaver) {
+        endAsSignalled();
+    }
     return status;
 }

@@ -2,6 +2,7 @@
 // state, titles and the default handling that destroys a window on WM_CLOSE.
 #include <cstring>
 
+#include "platform/additions.h"
 #include "platform/platform_testing.h"
 #include "platform/sdl/platform_internal.h"
 
@@ -101,13 +102,31 @@ bool createSdlWindow(PlatformWindow* window) {
     int y = window->y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->y;
     int width = window->width == CW_USEDEFAULT || window->width <= 0 ? 640 : window->width;
     int height = window->height == CW_USEDEFAULT || window->height <= 0 ? 480 : window->height;
+    // libdecor waits on a dead Wayland connection without end: the connection is read first.
+    checkDisplayConnection();
     // At a Wayland output scale above 1 the drawable has the output's pixels, and WM_SIZE
     // gives that size: the picture is drawn at the screen's own resolution, not stretched.
-    window->sdlWindow =
-        SDL_CreateWindow(window->title, x, y, width, height,
-                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
-                             SDL_WINDOW_ALLOW_HIGHDPI | startFullscreenFlags());
-    return window->sdlWindow != nullptr;
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE |
+                   SDL_WINDOW_ALLOW_HIGHDPI | startFullscreenFlags();
+    if (window->parentId != 0) {
+        flags |= SDL_WINDOW_BORDERLESS; // a child window: no frame from a window manager
+    }
+    window->sdlWindow = SDL_CreateWindow(window->title, x, y, width, height, flags);
+    if (!window->sdlWindow) {
+        reportSdlFailure("cannot create an OpenGL window");
+        return false;
+    }
+    if (window->parentId != 0 && !embedInParent(window)) {
+        SDL_DestroyWindow(window->sdlWindow);
+        window->sdlWindow = nullptr;
+        return false;
+    }
+    noteInputFocus(window->sdlWindow);
+    return true;
+}
+
+void reportSdlFailure(const char* what) {
+    printError("emberlet: %s: %s\n", what, SDL_GetError());
 }
 
 void reportSize(PlatformWindow* window) {
@@ -147,7 +166,10 @@ void destroyWindow(PlatformWindow* window) {
         return; // destroyed again from inside its own WM_DESTROY
     }
     releaseContextsOf(window);
-    if (window->sdlWindow) {
+    if (window->sdlWindow && window->parentId != 0) {
+        destroyChildSdlWindow(window);
+    } else if (window->sdlWindow) {
+        restoreInputFocus(window->sdlWindow);
         SDL_DestroyWindow(window->sdlWindow);
     }
     purgeMessages(window);
@@ -177,11 +199,15 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
     return 0;
 }
 
-HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int x, int y,
-                     int width, int height, HWND, HMENU, HINSTANCE, void*) {
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
+                     int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
     ClassEntry* entry = className ? findClass(className) : nullptr;
     if (!entry || !ensureVideo()) {
         return nullptr;
+    }
+    unsigned long parentId = 0;
+    if ((style & WS_CHILD) != 0 && (parentId = parentWindowId(parent)) == 0) {
+        return nullptr; // a child window needs a parent to be drawn in
     }
     PlatformWindow* window = nullptr;
     for (PlatformWindow& slot : windowTable) {
@@ -202,6 +228,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD, int
     window->width = width;
     window->height = height;
     window->dc.window = window;
+    window->parentId = parentId;
+    window->parentIsRoot = parentId != 0 && parent == GetDesktopWindow();
     copyTitle(window, title);
 
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
@@ -228,7 +256,11 @@ BOOL ShowWindow(HWND window, int) {
         return 0;
     }
     BOOL wasVisible = w->visible ? 1 : 0;
-    if (!w->visible) {
+    if (!w->visible && w->parentId != 0) {
+        showChildWindow(w); // inside its parent: no frame, no fullscreen
+        w->visible = true;
+        w->needsPaint = true;
+    } else if (!w->visible) {
         // The requested size is at 96 DPI; an X11 desktop at a higher scale gets it that many
         // times over.
         int outerW = 0, outerH = 0;
@@ -302,10 +334,14 @@ BOOL IsWindowVisible(HWND window) {
 
 BOOL GetClientRect(HWND window, RECT* rect) {
     PlatformWindow* w = liveWindow(window);
+    int width = 0, height = 0;
+    if (!w && rect && parentWindowSize(window, width, height)) {
+        *rect = RECT{0, 0, width, height}; // the desktop, or another program's window
+        return 1;
+    }
     if (!w || !rect) {
         return 0;
     }
-    int width = 0, height = 0;
     if (w->sizeReported) {
         width = w->reportedWidth;
         height = w->reportedHeight;

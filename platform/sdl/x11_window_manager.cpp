@@ -12,22 +12,61 @@
 
 #include "platform/sdl/x11_window_manager.h"
 
+namespace {
+
+bool errorSeen = false;
+
+int noteError(Display*, XErrorEvent*) {
+    errorSeen = true;
+    return 0;
+}
+
+// The window that `window`'s _NET_SUPPORTING_WM_CHECK names, or None; X errors (a window that
+// no longer exists) give None instead of going to SDL's handler.
+Window checkWindowOf(Display* display, Window window, Atom check) {
+    XSync(display, False);
+    errorSeen = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteError);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, remaining = 0;
+    unsigned char* data = nullptr;
+    int read = XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format,
+                                  &count, &remaining, &data);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    Window named = None;
+    if (!errorSeen && read == Success && type == XA_WINDOW && format == 32 && count == 1) {
+        named = Window(reinterpret_cast<const long*>(data)[0]);
+    }
+    if (data) {
+        XFree(data);
+    }
+    return named;
+}
+
+} // namespace
+
 bool windowManagerRuns(Display* display, Window root) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
     if (check == None) {
         return false;
     }
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, remaining = 0;
-    unsigned char* data = nullptr;
-    bool present = XGetWindowProperty(display, root, check, 0, 1, False, XA_WINDOW, &type, &format,
-                                      &count, &remaining, &data) == Success &&
-                   type == XA_WINDOW && count == 1;
-    if (data) {
-        XFree(data);
-    }
-    return present;
+    // A window manager that died leaves the root's property behind, naming a window that went
+    // with it; a live one's check window names itself.
+    Window child = checkWindowOf(display, root, check);
+    return child != None && checkWindowOf(display, child, check) == child;
+}
+
+bool windowExists(Display* display, Window window) {
+    XSync(display, False);
+    errorSeen = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteError);
+    XWindowAttributes attributes;
+    Status got = XGetWindowAttributes(display, window, &attributes);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return got != 0 && !errorSeen;
 }
 
 bool windowManagerFullscreens(Display* display) {

@@ -8,3 +8,5 @@
 bool windowManagerRuns(Display* display, Window root);
 // True when such a window manager runs on the default screen and offers EWMH fullscreen.
 bool windowManagerFullscreens(Display* display);
+// True when `window` exists on the display (X errors are caught, not reported).
+bool windowExists(Display* display, Window window);

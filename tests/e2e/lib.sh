@@ -254,6 +254,15 @@ pixel() {
     convert "$1" -format "%[fx:int(255*p{$2,$3}.r)] %[fx:int(255*p{$2,$3}.g)] %[fx:int(255*p{$2,$3}.b)]\n" info:
 }
 
+# brightest PICTURE X Y R: the red and green of the brightest pixel (by red plus green) within
+# R pixels of (X, Y), and its blue.
+brightest() {
+    local size=$((2 * $4 + 1))
+    convert "$1" -crop "${size}x${size}+$(($2 - $4))+$(($3 - $4))" +repage -depth 8 txt:- |
+        sed -n 's/^[0-9]*,[0-9]*: *(\([0-9]*\),\([0-9]*\),\([0-9]*\).*/\1 \2 \3/p' |
+        awk '$1 + $2 >= best { best = $1 + $2; line = $0 } END { print line }'
+}
+
 # fire_in_place PICTURE WIDTHxHEIGHT [NAMES]: in a picture of a client area of that size, wood
 # where the view ($VIEW_POINTS) puts both ends of every log, and bright flames above the fire.
 # NAMES, an extended regex, picks the points to check (default: the logs and the flames).
@@ -261,14 +270,34 @@ fire_in_place() {
     local name x y r g b
     while read -r name x y; do
         [[ $name =~ ^(${3:-log.*|flames})$ ]] || continue
-        read -r r g b < <(pixel "$1" "$x" "$y")
         if [ "$name" = flames ]; then
+            # Flames flicker: the brightest of the few pixels round the point, so that a gap
+            # between two flames at the moment of the picture does not count as no fire.
+            read -r r g b < <(brightest "$1" "$x" "$y" 10)
             [ "$r" -ge 200 ] && [ "$g" -ge 100 ] ||
                 fail "$2: no bright flames above the fire ($x $y) in $1: pixel $r $g $b"
         else
+            read -r r g b < <(pixel "$1" "$x" "$y")
             # Wood: brown, red above green above blue; flames on top only make it brighter.
             [ "$r" -gt 10 ] && [ "$r" -ge "$g" ] && [ "$g" -ge "$b" ] ||
                 fail "$2: no log at $name ($x $y) in $1: pixel $r $g $b"
         fi
     done < <("$VIEW_POINTS" "$2")
+}
+
+# Mean absolute difference of two pictures of the same size, from 0 (the same) to 1.
+picture_difference() {
+    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
+}
+
+# The mean of the frame rates that the title of window $1 shows over the next $2 seconds, read
+# once a second.
+mean_title_rate() {
+    local rates=() title
+    for _ in $(seq "$2"); do
+        sleep 1
+        title=$(title_of "$1")
+        [[ $title =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] && rates+=("${BASH_REMATCH[1]}")
+    done
+    printf '%s\n' "${rates[@]}" | awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n; else print 0 }'
 }

@@ -11,21 +11,6 @@ source "$(dirname "$0")/lib.sh" "$@"
 
 MAX_PERCENT=5
 
-# Processor time of the program so far, all its threads, in clock ticks.
-cpu_ticks() {
-    awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$PROGRAM_PID/stat"
-}
-
-# Percentage of one core the program used over $1 seconds of wall time.
-cpu_percent_over() {
-    local before after
-    before=$(cpu_ticks)
-    sleep "$1"
-    after=$(cpu_ticks)
-    awk -v t=$((after - before)) -v hz="$(getconf CLK_TCK)" -v s="$1" \
-        'BEGIN { printf "%.1f", 100 * t / hz / s }'
-}
-
 # Print something once the window has a title other than $1.
 retitled() { [ "$(title_of "$window")" = "$1" ] || echo retitled; }
 
@@ -33,12 +18,12 @@ start_xvfb
 start_window_manager
 open_effect_window window
 wait_window "Emberlet - .* fps" 3 >/dev/null || fail "no frame-rate title within 3 s"
-shown=$(cpu_percent_over 2)
+shown=$(cpu_percent_over "$PROGRAM_PID" 2)
 
 minimise_window "$window" || fail "the window is still shown after minimising it"
 sleep 0.5 # the frame in flight and the window manager's own work
 minimised_title=$(title_of "$window")
-minimised=$(cpu_percent_over "$SECONDS_MINIMISED")
+minimised=$(cpu_percent_over "$PROGRAM_PID" "$SECONDS_MINIMISED")
 echo "processor time: $shown % of a core shown, $minimised % over ${SECONDS_MINIMISED} s minimised"
 kill -0 "$PROGRAM_PID" || fail "the program ended while minimised"
 [ "$(title_of "$window")" = "$minimised_title" ] || fail "frames were drawn while minimised"

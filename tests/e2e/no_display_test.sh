@@ -6,6 +6,7 @@
 # Usage: no_display_test.sh PROGRAM
 set -euo pipefail
 PROGRAM=$1
+export DBUS_SESSION_BUS_ADDRESS=disabled:
 runtime=$(mktemp -d)
 out=$(mktemp)
 err=$(mktemp)
@@ -46,15 +47,22 @@ for row in "${cases[@]}"; do
     echo "$what: $(cat "$err")"
 done
 
-# The libraries' own complaints are not held back: without XDG_RUNTIME_DIR the Wayland library
-# says so while SDL looks for a display, and the program's line comes last.
-status=0
-env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR timeout 20 "$PROGRAM" \
-    >"$out" 2>"$err" || status=$?
-[ "$status" -eq 1 ] || { echo "FAIL (no XDG_RUNTIME_DIR): exit status $status, expected 1"; exit 1; }
-grep -q XDG_RUNTIME_DIR "$err" && tail -n1 "$err" | grep -q '^emberlet: cannot open a display: ' || {
-    echo "FAIL (no XDG_RUNTIME_DIR): expected the Wayland library's complaint, then the line:"
-    cat "$err"; exit 1
-}
-echo "no XDG_RUNTIME_DIR: $(head -n1 "$err") ... $(tail -n1 "$err")"
+# The libraries' own complaints are not held back (without XDG_RUNTIME_DIR the Wayland library
+# says so while SDL looks for a display), and the program's line comes last; with
+# XDG_RUNTIME_DIR unset or naming no folder that line names it as what is wrong.
+for runtime_dir in - /nonexistent/run; do
+    what="XDG_RUNTIME_DIR ${runtime_dir/#-/unset}"
+    settings=()
+    [ "$runtime_dir" = - ] || settings+=("XDG_RUNTIME_DIR=$runtime_dir")
+    status=0
+    env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "${settings[@]}" \
+        timeout 20 "$PROGRAM" >"$out" 2>"$err" || status=$?
+    [ "$status" -eq 1 ] || { echo "FAIL ($what): exit status $status, expected 1"; exit 1; }
+    { [ "$runtime_dir" != - ] || grep -q '^error: XDG_RUNTIME_DIR' "$err"; } &&
+        tail -n1 "$err" | grep -q '^emberlet: cannot open a display: .*XDG_RUNTIME_DIR' || {
+        echo "FAIL ($what): expected the Wayland library's complaint (if unset), then the line naming XDG_RUNTIME_DIR:"
+        cat "$err"; exit 1
+    }
+    echo "$what: $(head -n1 "$err") ... $(tail -n1 "$err")"
+done
 echo "PASS"

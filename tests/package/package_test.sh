@@ -26,6 +26,9 @@ contents)
 drwxr-xr-x ./usr/
 drwxr-xr-x ./usr/games/
 -rwxr-xr-x ./usr/games/emberlet
+drwxr-xr-x ./usr/libexec/
+drwxr-xr-x ./usr/libexec/xscreensaver/
+lrwxrwxrwx ./usr/libexec/xscreensaver/emberlet
 drwxr-xr-x ./usr/share/
 drwxr-xr-x ./usr/share/applications/
 -rw-r--r-- ./usr/share/applications/org.emberlet.Emberlet.desktop
@@ -43,6 +46,9 @@ drwxr-xr-x ./usr/share/man/man6/
 -rw-r--r-- ./usr/share/man/man6/emberlet.6.gz
 drwxr-xr-x ./usr/share/metainfo/
 -rw-r--r-- ./usr/share/metainfo/org.emberlet.Emberlet.metainfo.xml
+drwxr-xr-x ./usr/share/xscreensaver/
+drwxr-xr-x ./usr/share/xscreensaver/config/
+-rw-r--r-- ./usr/share/xscreensaver/config/emberlet.xml
 LIST
     )
     listing=$(dpkg-deb -c "$deb")
@@ -60,6 +66,11 @@ LIST
     [ "$(field Section)" = games ] || { echo "FAIL: Section $(field Section), expected games"; exit 1; }
     [ "$(field Recommends)" = "zenity, libdecor-0-plugin-1-cairo" ] ||
         { echo "FAIL: Recommends '$(field Recommends)'"; exit 1; }
+    [ "$(field Enhances)" = xscreensaver ] || { echo "FAIL: Enhances '$(field Enhances)'"; exit 1; }
+    # The screen saver's module is the program itself.
+    link=$(awk '$6 == "./usr/libexec/xscreensaver/emberlet" { print $8 }' <<<"$listing")
+    [ "$link" = ../../games/emberlet ] ||
+        { echo "FAIL: the module links to '$link', expected ../../games/emberlet"; exit 1; }
     grep -q 'libsdl2-2.0-0' <<<"$(field Depends)" ||
         { echo "FAIL: Depends '$(field Depends)' does not name SDL's library"; exit 1; }
     echo "$listing"

@@ -1,0 +1,77 @@
+; The Windows installer: per machine into Program Files, a Start-menu entry with the icon, the
+; licence page, and an uninstaller registered under Apps (Add/Remove Programs) that removes
+; every file and key the installer made. /S installs and uninstalls silently.
+; makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DSTAGE=dir -DICON=file.ico -DOUTFILE=setup.exe
+Unicode true
+; A 64-bit installer: Debian's makensis otherwise makes a 32-bit one, which 64-bit-only
+; Windows (and Wine) cannot run.
+Target amd64-unicode
+SetCompressor /SOLID lzma
+
+!include MUI2.nsh
+
+!define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Emberlet"
+
+Name "Emberlet ${VERSION}"
+OutFile "${OUTFILE}"
+InstallDir "$PROGRAMFILES64\Emberlet"
+RequestExecutionLevel admin
+BrandingText "Emberlet ${VERSION}"
+
+VIProductVersion "${VERSION_QUAD}"
+VIAddVersionKey "ProductName" "Emberlet"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "CompanyName" "The Emberlet authors"
+VIAddVersionKey "LegalCopyright" "Copyright (c) 2026 The Emberlet authors, zlib licence"
+VIAddVersionKey "FileDescription" "Emberlet ${VERSION} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_FINISHPAGE_RUN "$INSTDIR\emberlet.exe"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\LICENSE.txt"
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_PAGE_FINISH
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Function .onInit
+    SetShellVarContext all
+    SetRegView 64
+FunctionEnd
+
+Function un.onInit
+    SetShellVarContext all
+    SetRegView 64
+FunctionEnd
+
+Section "Emberlet"
+    SetOutPath "$INSTDIR"
+    File "${STAGE}\emberlet.exe"
+    File "${STAGE}\LICENSE.txt"
+    File "${STAGE}\README.txt"
+    WriteUninstaller "$INSTDIR\uninstall.exe"
+    CreateShortcut "$SMPROGRAMS\Emberlet.lnk" "$INSTDIR\emberlet.exe" "" "$INSTDIR\emberlet.exe" 0
+
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "Emberlet"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "The Emberlet authors"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\emberlet.exe,0"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+SectionEnd
+
+Section "Uninstall"
+    Delete "$SMPROGRAMS\Emberlet.lnk"
+    Delete "$INSTDIR\emberlet.exe"
+    Delete "$INSTDIR\LICENSE.txt"
+    Delete "$INSTDIR\README.txt"
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+SectionEnd

@@ -1,0 +1,68 @@
+// The keyboard focus on an X server without a window manager: SDL gives its window the focus
+// when it is shown, with nowhere to go back to when the window goes. The focus the window
+// found is given back when it is destroyed, so that the display still takes keys afterwards.
+#include <SDL_syswm.h>
+
+#include "platform/sdl/platform_internal.h"
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xlib.h>
+
+#include "platform/sdl/x11_window_manager.h"
+
+namespace {
+
+Window focusFound = PointerRoot;
+
+bool x11Display(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+} // namespace
+
+void noteInputFocus(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Display(window, display, xwindow)) {
+        return;
+    }
+    int revert = 0;
+    Window focus = None;
+    XGetInputFocus(display, &focus, &revert);
+    focusFound = focus == None ? PointerRoot : focus;
+}
+
+void restoreInputFocus(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11Display(window, display, xwindow) ||
+        windowManagerRuns(display, DefaultRootWindow(display))) {
+        return; // a window manager looks after the focus itself
+    }
+    int revert = 0;
+    Window focus = None;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus != xwindow && focus != None) {
+        return; // the focus has moved on since
+    }
+    Window back = focusFound;
+    if (back != PointerRoot && !windowExists(display, back)) {
+        back = PointerRoot;
+    }
+    XSetInputFocus(display, back, RevertToPointerRoot, CurrentTime);
+    XSync(display, False);
+}
+
+#else
+
+void noteInputFocus(SDL_Window*) {}
+void restoreInputFocus(SDL_Window*) {}
+
+#endif

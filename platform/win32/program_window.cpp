@@ -1,0 +1,104 @@
+// The program's window as Windows shows it: the window procedure's messages pass through here
+// first, so that the window gets its initial size for the screen's DPI, the program's icon,
+// --fullscreen and a DPI change when it moves to another monitor, none of which the program's
+// own code knows of. A thread's CBT hook sees the window being made, before its WM_NCCREATE.
+#include "platform/additions.h"
+#include "platform/win32/win32_internal.h"
+
+namespace {
+
+bool startFullscreen = false;
+HHOOK creationHook = nullptr;
+WNDPROC programProcedure = nullptr; // the class's procedure, which gets every message
+
+// The program's icon, resource 1 of the executable.
+constexpr int IconResource = 1;
+
+// WM_DPICHANGED's number, so that headers older than Windows 8.1's need not name it.
+constexpr UINT DpiChanged = 0x02E0;
+
+// The outer size the program asked for is meant at 96 DPI: at another DPI the window grows or
+// shrinks by the same factor, so that it covers the same part of the screen.
+void scaleForDpi(HWND window) {
+    HDC screen = GetDC(nullptr);
+    const int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
+    if (screen) {
+        ReleaseDC(nullptr, screen);
+    }
+    RECT outer;
+    if (dpi <= 0 || dpi == 96 || !GetWindowRect(window, &outer)) {
+        return;
+    }
+    SetWindowPos(window, nullptr, 0, 0, MulDiv(outer.right - outer.left, dpi, 96),
+                 MulDiv(outer.bottom - outer.top, dpi, 96),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE: {
+        const LRESULT created = CallWindowProcA(programProcedure, window, message, wParam, lParam);
+        if (created != -1) {
+            scaleForDpi(window);
+            HINSTANCE instance = GetModuleHandleA(nullptr);
+            HICON icon = LoadIconA(instance, MAKEINTRESOURCEA(IconResource));
+            if (icon) {
+                SendMessageA(window, WM_SETICON, ICON_BIG, LPARAM(icon));
+                SendMessageA(window, WM_SETICON, ICON_SMALL, LPARAM(icon));
+            }
+        }
+        return created;
+    }
+    case WM_SHOWWINDOW:
+        // Fullscreen from the start: switched as the window is first shown, so that the place
+        // to go back to is the one Windows chose for it.
+        if (wParam && startFullscreen) {
+            startFullscreen = false;
+            enterFullscreen(window);
+        }
+        break;
+    case DpiChanged: {
+        // Moved to a monitor of another DPI: the size Windows suggests keeps what the window
+        // covers on screen.
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                     suggested->right - suggested->left, suggested->bottom - suggested->top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    default:
+        break;
+    }
+    return CallWindowProcA(programProcedure, window, message, wParam, lParam);
+}
+
+// The first resizable top-level window is the program's (the help box is a dialog without a
+// sizing frame): its messages come here first. The hook has then done its work.
+LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_CREATEWND) {
+        CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
+        const bool programWindow = (create->style & WS_CHILD) == 0 &&
+                                   (create->style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW;
+        if (programWindow) {
+            HWND window = reinterpret_cast<HWND>(wParam);
+            programProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(programWindowProc));
+            HHOOK hook = creationHook;
+            creationHook = nullptr;
+            LRESULT result = CallNextHookEx(hook, code, wParam, lParam);
+            UnhookWindowsHookEx(hook);
+            return result;
+        }
+    }
+    return CallNextHookEx(creationHook, code, wParam, lParam);
+}
+
+} // namespace
+
+void useSettings(const Settings& settings) {
+    startFullscreen = settings.fullscreen;
+}
+
+void watchProgramWindow() {
+    creationHook = SetWindowsHookExA(WH_CBT, watchCreation, nullptr, GetCurrentThreadId());
+}

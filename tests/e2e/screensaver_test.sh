@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The program as a screen saver's module under Xvfb, in a window made here as a screen saver
+# makes one: given by --window-id, by XSCREENSAVER_WINDOW (alone and with --root) and, for
+# --root alone, the root window. Each time it draws the fire into that window with no help box,
+# at 30 frames a second, and ends with status 0 on SIGTERM; in the first run it also follows a
+# resize of the window and ignores every key. A window id that names no window ends the run
+# with status 1.
+# Usage: screensaver_test.sh PROGRAM VIEW_POINTS HOST_WINDOW [ARTIFACT_DIR]
+VIEW_POINTS=$2
+HOST_WINDOW=$3
+set -- "$1" "${4:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+
+HOST_PID=
+trap 'kill "$HOST_PID" 2>/dev/null || true; cleanup' EXIT
+
+# The program's window inside window $1 (a child, or the root's child for the root), or "".
+module_in() {
+    xwininfo -children -id "$1" 2>/dev/null | grep -F '("emberlet" "emberlet")' |
+        awk '{ print $1 }' | head -n1 || true
+}
+
+# Waits for the module's window in $1 and its first frame-rate title; stores its id in the
+# variable named $2. No help box may come first.
+wait_module() {
+    local id
+    id=$(poll 250 0.02 module_in "$1") || fail "no window of the program inside $1 within 5 s"
+    poll 150 0.02 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
+    [ -z "$(xwininfo -root -children | grep -F '"Emberlet":' || true)" ] ||
+        fail "a top-level Emberlet window (the help box?) appeared"
+    printf -v "$2" %s "$id"
+}
+retitled() { [[ $(title_of "$1") =~ fps$ ]] && echo yes; }
+
+# The child fills the parent: both of size $2x$3.
+same_size() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    [ "$WIDTH" -eq "$2" ] && [ "$HEIGHT" -eq "$3" ] && echo yes
+}
+
+# SIGTERM, as the screen saver stops its modules, ends the run with status 0.
+terminate() {
+    kill -TERM "$PROGRAM_PID"
+    wait_exit 3
+    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM ($1), expected 0"
+}
+
+start_xvfb
+"$HOST_WINDOW" 640 480 >"$ARTIFACTS/host_window_id" &
+HOST_PID=$!
+host=$(poll 100 0.05 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+
+# --window-id: the fire in the window, at the module's 30 frames a second.
+start_program --window-id "$host"
+wait_module "$host" module
+rate=$(mean_title_rate "$module" 3)
+awk -v r="$rate" 'BEGIN { exit !(r >= 27 && r <= 33) }' ||
+    fail "the module drew $rate frames a second, expected 30 within 10 %"
+sleep 2 # a flame lives 3 s: the fire has built up
+picture=$(screenshot "$host" module_640x480.png)
+fire_in_place "$picture" 640x480
+
+# Keys do nothing: after ESC, ENTER and SPACE the fire still moves and still burns after the
+# 3 s that flames live.
+type_key "$module" Escape
+type_key "$module" Return
+type_key "$module" space
+sleep 3.5
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended after the keys"
+after_keys=$(screenshot "$host" module_after_keys.png)
+fire_in_place "$after_keys" 640x480
+sleep 0.3
+moved=$(picture_difference "$after_keys" "$(screenshot "$host" module_after_keys_later.png)")
+awk -v d="$moved" 'BEGIN { exit !(d > 0.001) }' ||
+    fail "the fire stood still after ENTER (difference $moved): the keys acted"
+
+# The view follows the window's size.
+xdotool windowsize "$host" 400 300
+poll 150 0.02 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
+sleep 0.2
+fire_in_place "$(screenshot "$host" module_400x300.png)" 400x300
+echo "--window-id: $rate fps, keys ignored, resize followed"
+terminate --window-id
+
+# XSCREENSAVER_WINDOW names the window, alone or with --root as the screen saver's list has it.
+for args in "" --root; do
+    start_program XSCREENSAVER_WINDOW="$host" $args
+    wait_module "$host" module
+    sleep 1
+    fire_in_place "$(screenshot "$host" "xscreensaver_window${args}.png")" 400x300 'log.*'
+    echo "XSCREENSAVER_WINDOW ${args:-alone}: drawn into the window"
+    terminate "XSCREENSAVER_WINDOW $args"
+done
+
+# --root alone: the fire over the whole root window.
+kill "$HOST_PID"
+HOST_PID=
+start_program --root
+wait_module "$(xwininfo -root | awk '/Window id:/ { print $4 }')" module
+eval "$(xdotool getwindowgeometry --shell "$module")"
+sleep 2
+fire_in_place "$(screenshot root root.png)" "${WIDTH}x${HEIGHT}"
+echo "--root: drawn on the root window, ${WIDTH}x${HEIGHT}"
+terminate --root
+
+# A window that does not exist: one line, status 1, and no box.
+start_program --window-id 0x1ffffff0
+wait_exit 5
+[ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist, expected 1"
+grep -qx 'emberlet: Failed to find the window to draw into.' "$PROGRAM_ERR" ||
+    fail "no line saying that the window does not exist"
+echo "PASS"

@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# The program as a module of the real xscreensaver 6 on Xvfb, as the README adds it: the only
+# entry of the list, "GL: emberlet --root". `xscreensaver-command -activate` shows the fire
+# inside the screen saver's window; `-deactivate` stops the module, which ends with status 0.
+# xscreensaver launches no modules as root, so as root it runs as nobody. Its home, with its
+# ~/.xscreensaver, is a folder of its own in the artifacts.
+# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR]
+VIEW_POINTS=$2
+REAP_ORPHANS=$3
+set -- "$1" "${4:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+
+command -v xscreensaver >/dev/null ||
+    fail "xscreensaver is not installed (scripts/deps.sh test installs it)"
+saver_home=$ARTIFACTS/xscreensaver-home
+rm -rf "$saver_home"
+mkdir -p "$saver_home"
+cat >"$saver_home/.xscreensaver" <<EOT
+mode: one
+selected: 0
+timeout: 0:30:00
+lock: False
+fade: False
+unfade: False
+splash: False
+dpmsEnabled: False
+programs: GL: $PROGRAM --root \\n
+EOT
+as_saver=(env HOME="$saver_home")
+if [ "$(id -u)" -eq 0 ]; then
+    chown -R nobody:nogroup "$saver_home"
+    as_saver=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${as_saver[@]}")
+fi
+saver_log=$ARTIFACTS/xscreensaver.log
+statuses=$ARTIFACTS/xscreensaver_statuses
+REAPER_PID=
+stop_saver() {
+    if [ -n "$REAPER_PID" ]; then
+        kill $(pgrep -P "$REAPER_PID") 2>/dev/null || true # its one child: xscreensaver
+        wait "$REAPER_PID" 2>/dev/null || true
+    fi
+}
+trap 'stop_saver; cleanup' EXIT
+command_saver() { "${as_saver[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
+
+start_xvfb
+# Orphaned processes come to the reaper, which reports their exit statuses: the module
+# outlives the screen saver process that started it.
+"$REAP_ORPHANS" "$statuses" "${as_saver[@]}" xscreensaver -no-splash -verbose >"$saver_log" 2>&1 &
+REAPER_PID=$!
+ready() { command_saver -version && echo yes; }
+poll 100 0.1 ready >/dev/null || fail "xscreensaver did not start (its log: $saver_log)"
+
+command_saver -activate || fail "xscreensaver-command -activate failed"
+module_window() { program_windows | head -n1; }
+window=$(poll 250 0.04 module_window) || fail "no module window within 10 s of -activate (log: $saver_log)"
+parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: //p')
+[[ $parent == *'"XScreenSaver"'* ]] || fail "the module's window is not inside the screen saver's window: $parent"
+# The module's process: the program started on this display (xscreensaver adds the screen).
+on_this_display() {
+    local pid
+    for pid in $(pgrep -f -x -- "$PROGRAM --root" || true); do
+        grep -qzE "^DISPLAY=$DISPLAY(\.[0-9]+)?\$" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+    done
+}
+module_pid=$(on_this_display | head -n1)
+[ -n "$module_pid" ] || fail "no module process on $DISPLAY"
+sleep 3 # a flame lives 3 s: the fire has built up
+eval "$(xdotool getwindowgeometry --shell "$window")"
+fire_in_place "$(screenshot root xscreensaver.png)" "${WIDTH}x${HEIGHT}"
+echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT}, module pid $module_pid"
+
+command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
+ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
+poll 60 0.05 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
+status=$(poll 20 0.05 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
+    status="not reaped here"
+if grep -E 'X Error|^emberlet:' "$saver_log"; then
+    fail "the module wrote errors (log: $saver_log)"
+fi
+[ "$status" = 0 ] || fail "the module ended with status $status after -deactivate, expected 0"
+echo "-deactivate: the module ended with status 0"
+echo "PASS"

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine in the build tree's own prefix, made on first use (once,
+# however many tests start at the same time). Wine's home, menus and crash dialog stay out of
+# the user's: HOME is inside the prefix's folder, the menu builder and the .NET and HTML
+# installers are off, and a crash ends the program instead of waiting on a dialog.
+# Usage: wine.sh PREFIX_DIR PROGRAM [ARGS...]    (also sourced by the end-to-end tests)
+set -euo pipefail
+wine_dir=$(realpath -m "$1")
+shift
+export WINEPREFIX=$wine_dir/prefix
+export HOME=$wine_dir/home
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDEBUG=-all
+export WINEARCH=win64
+# No X11 from the desktop the tests run in unless the test says which display.
+: "${DISPLAY:=}"
+
+mkdir -p "$HOME"
+(
+    flock 9
+    if [ ! -f "$wine_dir/ready" ]; then
+        rm -rf "$WINEPREFIX"
+        DISPLAY= wine wineboot --init >/dev/null 2>&1
+        DISPLAY= wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+            >/dev/null 2>&1
+        wineserver -w
+        touch "$wine_dir/ready"
+    fi
+) 9>"$wine_dir.lock"
+
+[ $# -eq 0 ] && exit 0
+exec wine "$@"
