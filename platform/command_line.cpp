@@ -100,17 +100,21 @@ constexpr unsigned long LargestWindowId = 0x1FFFFFFF;
 
 // The line for an option getopt_long did not take, in the GNU C library's words on every
 // system, so that no system's getopt decides the wording (or names the program by its path).
-// `missing` is getopt's answer for an option given without the value it needs.
-int wrongOption(char* argv[], bool missing) {
+// Which of the two an option's mistake is follows from the table: an option that needs a value
+// was given none, one that takes none was given one (GNU getopt answers ':' only for the first,
+// mingw-w64's for both).
+int wrongOption(char* argv[]) {
     const char* word = argv[optind - 1];
     if (optopt == 0) {
         std::fprintf(errors, "emberlet: unrecognized option '%s'\n", word);
     } else if (optopt < ' ') {
         // Option values are 1 up, in the order of the table.
+        const option& taken = options[optopt - 1];
         std::fprintf(errors,
-                     missing ? "emberlet: option '--%s' requires an argument\n"
-                             : "emberlet: option '--%s' doesn't allow an argument\n",
-                     options[optopt - 1].name);
+                     taken.has_arg == required_argument
+                         ? "emberlet: option '--%s' requires an argument\n"
+                         : "emberlet: option '--%s' doesn't allow an argument\n",
+                     taken.name);
     } else {
         std::fprintf(errors, "emberlet: invalid option -- '%c'\n", optopt);
     }
@@ -123,8 +127,8 @@ int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* e
     output = out;
     errors = err;
     optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
-    opterr = 0; // the one line that says what is wrong is wrongOption's; ":" below makes
-                // getopt tell a missing value (':') from an unknown option ('?')
+    opterr = 0; // the one line that says what is wrong is wrongOption's, whatever getopt
+                // answers for it (':' or '?')
     int chosen;
     while ((chosen = getopt_long(argc, argv, ":", options, nullptr)) != -1) {
         switch (chosen) {
@@ -163,7 +167,7 @@ int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* e
             std::fprintf(output, "emberlet %s\n", ProgramVersion);
             return printed();
         default:
-            return wrongOption(argv, chosen == ':');
+            return wrongOption(argv);
         }
     }
     if (optind < argc) {

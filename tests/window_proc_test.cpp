@@ -203,6 +203,34 @@ TEST_F(WindowProcTest, FrameClockMovesBackBeforeItsStepsGrowCoarse) {
     running = false;
 }
 
+// The frame clock's reading on a counter of 1000 counts a second, worked out by hand: the
+// reading that passes 32 s moves the clock start forward by 16 s in counts and the title's
+// count back by 16 s; a reading 9000 s later moves it by 561 windows at once.
+TEST_F(WindowProcTest, FrameClockReadingsAtChosenCounts) {
+    counterFrequency = 1000;
+    counterStart = 0;
+    elapsed = 31.99f;
+    lastFpsTime = 10.0f;
+    const struct {
+        int64_t reading;
+        float elapsed;
+        double delta;
+        int64_t start;
+        float lastFps;
+    } readings[] = {
+        {32010, 16.01f, 0.02, 16000, -6.0f},
+        {32030, 16.03f, 0.02, 16000, -6.0f},
+        {9016030, 24.03f, 8984.0, 8992000, -8982.0f},
+    };
+    for (const auto& r : readings) {
+        readFrameClock(r.reading);
+        EXPECT_EQ(elapsed, r.elapsed) << "reading " << r.reading;
+        EXPECT_NEAR(frameDelta, r.delta, 1e-3) << "reading " << r.reading;
+        EXPECT_EQ(counterStart, r.start) << "reading " << r.reading;
+        EXPECT_EQ(lastFpsTime, r.lastFps) << "reading " << r.reading;
+    }
+}
+
 TEST_F(WindowProcTest, KeysFlipTheSceneFlags) {
     resetScene();
     struct Case {

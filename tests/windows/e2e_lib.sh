@@ -72,6 +72,16 @@ wait_size() {
     return 1
 }
 
+# Waits up to $3 seconds until window $1 no longer has the client size $2; false if it keeps it.
+wait_size_change() {
+    local tries=$(($3 * 20))
+    for _ in $(seq "$tries"); do
+        [ "$(client_size "$1")" != "$2" ] && return 0
+        sleep 0.05
+    done
+    return 1
+}
+
 # Starts the program, answers OK on its help box, waits for the fire; the window's id goes to
 # the variable named $1, the rest are start_exe's arguments.
 open_fire() {

@@ -91,7 +91,7 @@ open_fire window --fullscreen
 wait_size "$window" 1280x1024 5 || fail "--fullscreen: client area $(client_size "$window"), expected the screen"
 echo "ok: --fullscreen starts filling the screen"
 press "$window" F11
-wait_size "$window" 1280x1024 5 && fail "F11 after --fullscreen: the window still fills the screen"
+wait_size_change "$window" 1280x1024 5 || fail "F11 after --fullscreen: the window still fills the screen"
 echo "ok: F11 after --fullscreen gives a window of $(client_size "$window")"
 
 # Processor time of the program so far, in clock ticks.
