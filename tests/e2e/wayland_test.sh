@@ -7,8 +7,8 @@
 #     flames where the view puts them; ENTER holds the picture still, SPACE turns it, ENTER
 #     resumes, F11 returns to the window, ESC ends the run by itself with status 0;
 #   --fullscreen (no zenity on PATH: the line and the help text on standard error): the output
-#     filled from the start, the first F11 returns to the window, and the compositor's close
-#     (the title bar's close button on weston, its close key elsewhere) ends it with status 0.
+#     filled from the start, the first F11 returns to the window, and the title bar's close
+#     button (sway's kill key: its bars have none) ends it with status 0.
 # At SCALE 2 only the fullscreen picture is checked: buffer scale 2, logs and flames at the
 # output's physical size, and the fine detail of a frame drawn at that size. With "xwayland"
 # instead of a scale the program is an X11 client of the compositor's Xwayland: OK on the help
@@ -246,6 +246,8 @@ key Escape
 pressed=$EPOCHREALTIME
 expect_exit 6 0 "ESC"
 echo "ESC ended the run after $(since "$pressed") s with status 0"
+sleep 0.3
+desktop=$(shot desktop_again) # (drawn in full by now: mutter's background comes late)
 
 # ---- --fullscreen, no zenity: the help on standard error, F11, and the compositor's close
 nozenity=$(mktemp -d)
@@ -291,12 +293,24 @@ if [ "$COMPOSITOR" = weston ]; then
     echo "close button at $x,$y"
     click_in_weston "$x" "$y"
     closed="the close button"
+elif [ "$COMPOSITOR" = sway ]; then
+    # sway's title bars have no buttons: its kill binding
+    key super+shift+q
+    closed="sway's kill key"
 else
-    # sway's kill binding (its title bars have no buttons), Alt+F4 on mutter and KWin
-    closer=alt+F4
-    [ "$COMPOSITOR" != sway ] || closer=super+shift+q
-    key "$closer"
-    closed="$closer"
+    # The window (title bar included) is what differs from the empty desktop; the close
+    # button is the last one at the right end of its title bar, on libdecor's bar (mutter) as
+    # on KWin's.
+    windowed=$(shot wayland_close_windowed)
+    read -r width height left top < <(convert "$desktop" "$windowed" -compose difference -composite \
+        -colorspace gray -threshold 15% -trim -format '%w %h %X %Y\n' info: | tr -d +)
+    [ -n "$top" ] || fail "no window on the desktop (see $windowed)"
+    x=$((left + width - 14)) y=$((top + 12))
+    echo "window ${width}x$height at $left,$top; close button at $x,$y"
+    xdotool mousemove "$x" "$y"
+    sleep 0.2
+    xdotool click 1
+    closed="the close button"
 fi
 expect_exit 5 0 "$closed"
 echo "$closed ended the run with status 0"
