@@ -13,6 +13,16 @@ source "$(dirname "$0")/lib.sh" "$@"
 command -v xscreensaver >/dev/null ||
     fail "xscreensaver is not installed (scripts/deps.sh test installs it)"
 saver_home=$ARTIFACTS/xscreensaver-home
+saver_tmp=
+if [ "$(id -u)" -eq 0 ]; then
+    # The saver runs as nobody, who may not reach the build folder (a clone under /root): the
+    # module and the saver's home go into a folder of their own in /tmp.
+    saver_tmp=$(mktemp -d)
+    chmod 755 "$saver_tmp"
+    cp "$PROGRAM" "$saver_tmp/emberlet"
+    PROGRAM=$saver_tmp/emberlet
+    saver_home=$saver_tmp/home
+fi
 rm -rf "$saver_home"
 mkdir -p "$saver_home"
 cat >"$saver_home/.xscreensaver" <<EOT
@@ -40,7 +50,7 @@ stop_saver() {
         wait "$REAPER_PID" 2>/dev/null || true
     fi
 }
-trap 'stop_saver; cleanup' EXIT
+trap 'stop_saver; cleanup; [ -z "$saver_tmp" ] || rm -rf "$saver_tmp"' EXIT
 command_saver() { "${as_saver[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
 
 start_xvfb
