@@ -42,10 +42,10 @@ int main(void) {
     if (!window) {
         return 1;
     }
-    ShowWindow(window, SW_SHOW);
-    SetTimer(window, 1, 100, NULL);
     printf("%llu\n", (unsigned long long)(UINT_PTR)window);
     fflush(stdout);
+    ShowWindow(window, SW_SHOW);
+    SetTimer(window, 1, 100, NULL);
     MSG message;
     while (GetMessageA(&message, NULL, 0, 0) > 0) {
         TranslateMessage(&message);

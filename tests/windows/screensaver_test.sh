@@ -47,7 +47,12 @@ done
 HOST_PID=$!
 trap '[ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null; cleanup; wine_session_end' EXIT
 host=$(wait_window "Preview host" 30) || fail "no preview host window within 30 s"
-handle=$(head -n1 "$ARTIFACTS/preview_host.out" | tr -d '\r')
+# The handle is printed before the window is shown; the file may lag behind it a little.
+for _ in $(seq 50); do
+    handle=$(head -n1 "$ARTIFACTS/preview_host.out" | tr -d '\r')
+    [[ $handle =~ ^[0-9]+$ ]] && break
+    sleep 0.1
+done
 [[ $handle =~ ^[0-9]+$ ]] || fail "the preview host printed no handle: \"$handle\""
 start_program "$SCR" /p "$handle"
 sleep 4 # the program starts, then the fire builds up
