@@ -55,11 +55,17 @@ for _ in $(seq 50); do
 done
 [[ $handle =~ ^[0-9]+$ ]] || fail "the preview host printed no handle: \"$handle\""
 start_program "$SCR" /p "$handle"
-sleep 4 # the program starts, then the fire builds up
-kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended at once: $(cat "$PROGRAM_ERR")"
+# The host prints the child's size once the child is shown in it.
+for _ in $(seq 300); do
+    child=$(sed -n 's/^child //p' "$ARTIFACTS/preview_host.out" | tr -d '\r')
+    [ -n "$child" ] && break
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended at once: $(cat "$PROGRAM_ERR")"
+    sleep 0.1
+done
+sleep 1
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended: $(cat "$PROGRAM_ERR")"
 [ -z "$(find_window "Emberlet.*")" ] || fail "/p: a window or box of its own is shown"
 size=$(client_size "$host")
-child=$(sed -n 's/^child \(.*\)\r*$/\1/p' "$ARTIFACTS/preview_host.out" | tr -d '\r')
 [ "$child" = "$size" ] || fail "/p: the preview window's shown child is \"$child\", expected \"$size\""
 screenshot "$host" screensaver_p.png >/dev/null
 "$SEND_DELETE" "$host"
