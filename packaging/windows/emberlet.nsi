@@ -1,6 +1,7 @@
 ; The Windows installer: per machine into Program Files, a Start-menu entry with the icon, the
 ; licence page, and an uninstaller registered under Apps (Add/Remove Programs) that removes
-; every file and key the installer made. /S installs and uninstalls silently.
+; every file and key the installer made. The screen saver emberlet.scr goes into the 64-bit
+; System32, where Windows lists screen savers. /S installs and uninstalls silently.
 ; makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DSTAGE=dir -DICON=file.ico -DOUTFILE=setup.exe
 Unicode true
 ; A 64-bit installer: Debian's makensis otherwise makes a 32-bit one, which 64-bit-only
@@ -9,6 +10,7 @@ Target amd64-unicode
 SetCompressor /SOLID lzma
 
 !include MUI2.nsh
+!include x64.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Emberlet"
 
@@ -52,6 +54,11 @@ Section "Emberlet"
     File "${STAGE}\emberlet.exe"
     File "${STAGE}\LICENSE.txt"
     File "${STAGE}\README.txt"
+    ${DisableX64FSRedirection}
+    SetOutPath "$SYSDIR"
+    File "${STAGE}\emberlet.scr"
+    ${EnableX64FSRedirection}
+    SetOutPath "$INSTDIR"
     WriteUninstaller "$INSTDIR\uninstall.exe"
     CreateShortcut "$SMPROGRAMS\Emberlet.lnk" "$INSTDIR\emberlet.exe" "" "$INSTDIR\emberlet.exe" 0
 
@@ -69,6 +76,9 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\Emberlet.lnk"
     Delete "$INSTDIR\emberlet.exe"
+    ${DisableX64FSRedirection}
+    Delete "$SYSDIR\emberlet.scr"
+    ${EnableX64FSRedirection}
     Delete "$INSTDIR\LICENSE.txt"
     Delete "$INSTDIR\README.txt"
     Delete "$INSTDIR\uninstall.exe"

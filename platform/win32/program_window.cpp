@@ -2,12 +2,19 @@
 // first, so that the window gets its initial size for the screen's DPI, the program's icon,
 // --fullscreen and a DPI change when it moves to another monitor, none of which the program's
 // own code knows of. A thread's CBT hook sees the window being made, before its WM_NCCREATE.
+// As the full-screen screen saver, the window covers the screen, topmost, without a cursor, and
+// input closes it.
+#include <cstdlib>
+
 #include "platform/additions.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
 
 bool startFullscreen = false;
+bool fullScreenSaver = false;
+bool pointerSeen = false; // the saver has seen the pointer, at pointerStart
+POINT pointerStart = {};
 HHOOK creationHook = nullptr;
 WNDPROC programProcedure = nullptr; // the class's procedure, which gets every message
 
@@ -32,6 +39,66 @@ void scaleForDpi(HWND window) {
     SetWindowPos(window, nullptr, 0, 0, MulDiv(outer.right - outer.left, dpi, 96),
                  MulDiv(outer.bottom - outer.top, dpi, 96),
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A move of the pointer by more than this many pixels from where the saver first saw it ends
+// the saver: the first events after it starts, and a slight jitter, do not.
+constexpr int PointerSlack = 4;
+
+// The saver's input: true when the message ends the saver.
+bool endsSaver(UINT message, LPARAM lParam) {
+    switch (message) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+        return true;
+    case WM_MOUSEMOVE: {
+        const POINT at = {short(LOWORD(lParam)), short(HIWORD(lParam))};
+        if (!pointerSeen) {
+            pointerSeen = true;
+            pointerStart = at;
+            return false;
+        }
+        return abs(at.x - pointerStart.x) > PointerSlack ||
+               abs(at.y - pointerStart.y) > PointerSlack;
+    }
+    default:
+        return false;
+    }
+}
+
+LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (endsSaver(message, lParam)) {
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return 0;
+    }
+    switch (message) {
+    case WM_CREATE: {
+        const LRESULT created = CallWindowProcA(programProcedure, window, message, wParam, lParam);
+        if (created != -1) {
+            // Made as a child of the desktop: from now on a window of its own.
+            const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+            SetWindowLongPtrA(window, GWL_STYLE, (style & ~LONG_PTR(WS_CHILD)) | WS_POPUP);
+        }
+        return created;
+    }
+    case WM_SHOWWINDOW:
+        if (wParam) {
+            SetWindowPos(window, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                         GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
+            SetForegroundWindow(window);
+            SetFocus(window);
+        }
+        break;
+    case WM_SETCURSOR:
+        SetCursor(nullptr);
+        return TRUE;
+    default:
+        break;
+    }
+    return CallWindowProcA(programProcedure, window, message, wParam, lParam);
 }
 
 LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -77,12 +144,16 @@ LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HCBT_CREATEWND) {
         CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
-        const bool programWindow = (create->style & WS_CHILD) == 0 &&
-                                   (create->style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW;
+        const bool programWindow =
+            fullScreenSaver
+                ? (create->style & WS_CHILD) != 0 && create->hwndParent == GetDesktopWindow()
+                : (create->style & WS_CHILD) == 0 &&
+                      (create->style & WS_OVERLAPPEDWINDOW) == WS_OVERLAPPEDWINDOW;
         if (programWindow) {
             HWND window = reinterpret_cast<HWND>(wParam);
             programProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(window, GWLP_WNDPROC));
-            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(programWindowProc));
+            WNDPROC procedure = fullScreenSaver ? saverWindowProc : programWindowProc;
+            SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure));
             HHOOK hook = creationHook;
             creationHook = nullptr;
             LRESULT result = CallNextHookEx(hook, code, wParam, lParam);
@@ -97,6 +168,10 @@ LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
 
 void useSettings(const Settings& settings) {
     startFullscreen = settings.fullscreen;
+}
+
+void useFullScreenSaver() {
+    fullScreenSaver = true;
 }
 
 void watchProgramWindow() {

@@ -21,5 +21,10 @@ const char* finishCapture(FILE* file);
 // icon, and it follows a change of DPI when moved to another monitor.
 void watchProgramWindow();
 
+// The screen saver's full-screen run: the program's window (made as a child of the desktop, as a
+// screen saver's module) becomes a topmost popup over the whole screen without a cursor, and a
+// key, a click or a real move of the mouse closes it.
+void useFullScreenSaver();
+
 // Makes the window fill its monitor, remembering the place to go back to.
 void enterFullscreen(HWND window);

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The installer under Wine: /S installs silently into Program Files with the Start-menu entry
-# and the uninstaller's registration (version, publisher, icon); the installed program gives
-# its version on a console and passes the end-to-end run (run_test.sh); the uninstaller's /S
-# removes every file, the entry and the registration.
+# and the uninstaller's registration (version, publisher, icon), and the screen saver in
+# System32; the installed program gives its version on a console and passes the end-to-end run
+# (run_test.sh); the uninstaller's /S removes every file, the entry, the screen saver and the
+# registration.
 # Usage: installer_test.sh WINE_RUN SETUP VERSION VIEW_POINTS SEND_DELETE_WINDOW [ARTIFACT_DIR]
 SETUP=$2
 VERSION=$3
@@ -27,6 +28,8 @@ for file in emberlet.exe LICENSE.txt README.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install left no $file in Program Files\\Emberlet"
 done
 [ -f "$entry" ] || fail "no Start-menu entry"
+saver=$drive_c/windows/system32/emberlet.scr
+cmp -s "$saver" "$installed/emberlet.exe" || fail "the install left no copy of the program as System32\\emberlet.scr"
 [ "$(registry DisplayVersion)" = "$VERSION" ] || fail "registered version \"$(registry DisplayVersion)\""
 [ "$(registry Publisher)" = "The Emberlet authors" ] || fail "registered publisher \"$(registry Publisher)\""
 [[ $(registry DisplayIcon) == *emberlet.exe* ]] || fail "registered icon \"$(registry DisplayIcon)\""
@@ -45,5 +48,6 @@ DISPLAY= "$WINE_RUN" "$installed/uninstall.exe" /S || fail "the silent uninstall
 WINEPREFIX=$WINE_DIR/prefix wineserver -w
 [ ! -e "$installed" ] || fail "the uninstall left $(ls "$installed" | tr '\n' ' ')in Program Files\\Emberlet"
 [ ! -e "$entry" ] || fail "the uninstall left the Start-menu entry"
+[ ! -e "$saver" ] || fail "the uninstall left System32\\emberlet.scr"
 ! DISPLAY= "$WINE_RUN" reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall left the registration"
 echo "PASS: silent install, the installed program, silent uninstall without a trace"

@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# The screen saver emberlet.scr from the zip under Wine on Xvfb with Openbox, started as Windows
+# starts screen savers: /s fills the screen with the fire, with no help box, lets a jitter of
+# the mouse pass and ends with 0 on a key or a real move of the mouse; /p HWND puts its window
+# inside the given one (made by preview_host.exe), filling it, and ends with 0 when that
+# window goes; /c and
+# no argument show the box that says there is nothing to configure, and Return ends them with 0.
+# emberlet.exe keeps its own command line: /s is no option of it.
+# Usage: screensaver_test.sh WINE_RUN ZIP VIEW_POINTS SEND_DELETE_WINDOW PREVIEW_HOST [ARTIFACT_DIR]
+VIEW_POINTS=$3
+SEND_DELETE=$4
+PREVIEW_HOST=$5
+source "$(dirname "$0")/e2e_lib.sh" "$1" "$2" "${6:-}"
+SCR=$(dirname "$EXE")/emberlet.scr
+cmp -s "$SCR" "$EXE" || fail "no copy of the program as emberlet.scr beside $EXE"
+
+XVFB_SCREEN=1024x768x24
+start_xvfb
+start_window_manager
+
+# ---- /s: full screen, no help box; a jitter passes, then a key or a real move ends it ----
+for ender in key move; do
+    xdotool mousemove 500 400
+    start_program "$SCR" /s
+    window=$(wait_fire_window 30) || fail "/s: no window with a frame-rate title within 30 s"
+    [ -z "$(find_window "Emberlet")" ] || fail "/s: a help box is shown"
+    size=$(client_size "$window")
+    [ "$size" = 1024x768 ] || fail "/s: the window is $size, expected the screen's 1024x768"
+    sleep 2 # a flame lives 3 s: let the fire build up
+    fire_in_place "$(screenshot "$window" "screensaver_s_$ender.png")" "$size"
+    xdotool mousemove 502 401 sleep 0.2 mousemove 503 403 sleep 1
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/s: a move of 3 pixels ended the saver"
+    if [ $ender = key ]; then
+        press "$window" a
+    else
+        xdotool mousemove 600 450
+    fi
+    expect_exit 10 0 "a $ender in the /s saver"
+    echo "ok: /s fills the 1024x768 screen with the fire, no help box; a 3-pixel jitter passes, a $ender ends it with 0"
+done
+
+# ---- /p HWND: a child window filling the given window, which ends the preview when it goes ----
+# Wine shows no OpenGL drawing of a child window inside another process's window (its drawable
+# is kept off the screen), so the picture is not checked here: the child's place and size are,
+# as the host sees them.
+"$WINE_RUN" "$PREVIEW_HOST" >"$ARTIFACTS/preview_host.out" 2>"$ARTIFACTS/preview_host.err" &
+HOST_PID=$!
+trap '[ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null; cleanup; wine_session_end' EXIT
+host=$(wait_window "Preview host" 30) || fail "no preview host window within 30 s"
+# The handle is printed before the window is shown; the file may lag behind it a little.
+for _ in $(seq 50); do
+    handle=$(head -n1 "$ARTIFACTS/preview_host.out" | tr -d '\r')
+    [[ $handle =~ ^[0-9]+$ ]] && break
+    sleep 0.1
+done
+[[ $handle =~ ^[0-9]+$ ]] || fail "the preview host printed no handle: \"$handle\""
+start_program "$SCR" /p "$handle"
+# The host prints the child's size once the child is shown in it.
+for _ in $(seq 300); do
+    child=$(sed -n 's/^child //p' "$ARTIFACTS/preview_host.out" | tr -d '\r')
+    [ -n "$child" ] && break
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended at once: $(cat "$PROGRAM_ERR")"
+    sleep 0.1
+done
+sleep 1
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended: $(cat "$PROGRAM_ERR")"
+[ -z "$(find_window "Emberlet.*")" ] || fail "/p: a window or box of its own is shown"
+size=$(client_size "$host")
+[ "$child" = "$size" ] || fail "/p: the preview window's shown child is \"$child\", expected \"$size\""
+screenshot "$host" screensaver_p.png >/dev/null
+"$SEND_DELETE" "$host"
+host_status=0
+wait "$HOST_PID" || host_status=$?
+HOST_PID=
+[ $host_status -eq 0 ] || fail "the preview host ended with status $host_status"
+expect_exit 10 0 "the preview window went"
+echo "ok: /p $handle fills the $size preview window with its child window, and ends with 0 when it goes"
+
+# ---- /c and no argument: the box with nothing to configure ----
+for arguments in /c ""; do
+    start_program "$SCR" $arguments
+    box=$(wait_window "Emberlet" 30) || fail "\"$arguments\": no box within 30 s"
+    xdotool search --name "^Emberlet$" >/dev/null || fail "\"$arguments\": no window titled Emberlet"
+    press "$box" Return
+    expect_exit 10 0 "Return on the box of \"$arguments\""
+    echo "ok: \"$arguments\" shows the box titled Emberlet, Return ends it with 0"
+done
+
+# ---- emberlet.exe keeps its command line ----
+status=0
+DISPLAY= "$WINE_RUN" "$EXE" /s >/dev/null 2>&1 || status=$?
+[ $status -eq 2 ] || fail "emberlet.exe /s ended with status $status, expected 2 (no such option)"
+echo "PASS: /s, /p HWND, /c and no argument as Windows starts a screen saver; emberlet.exe /s is refused"
