@@ -68,7 +68,10 @@ XErrorHandler outerHandler = nullptr;
 // takes the child with it, so requests about the child can fail while the run is still ending.
 // An error about a window that no longer exists closes the child; no error about the child or
 // its parent ends the process before its clean end (SDL's focus request, for one, fails while
-// the parent is not shown). Any other error goes to the handler that was there before.
+// the parent is not shown). Some come late: SDL wakes its own event wait by sending an event to
+// its window on a second connection, and when the window has gone by then, that error is only
+// read as SDL closes that connection at its quit. Any other error goes to the handler that was
+// there before.
 int windowGoneOnError(Display* display, XErrorEvent* error) {
     for (int i = 0; i < embeddedCount; ++i) {
         const Embedded& one = embedded[i];
@@ -98,6 +101,12 @@ Window xWindowOf(SDL_Window* window, Display** display = nullptr) {
 }
 
 } // namespace
+
+void catchEmbeddedWindowErrors() {
+    if (!outerHandler) {
+        outerHandler = XSetErrorHandler(windowGoneOnError);
+    }
+}
 
 unsigned long parentWindowId(HWND parent) {
     if (parent == &desktopWindow) {
@@ -143,9 +152,6 @@ bool embedInParent(PlatformWindow* window) {
         embedded[embeddedCount++] =
             Embedded{child, window->parentIsRoot ? None : Window(window->parentId), window};
     }
-    if (!outerHandler) {
-        outerHandler = XSetErrorHandler(windowGoneOnError);
-    }
     return true;
 }
 
@@ -165,8 +171,8 @@ void destroyChildSdlWindow(PlatformWindow* window) {
     }
     SDL_DestroyWindow(window->sdlWindow);
     if (sdlDisplay) {
-        // The errors of a child that has gone arrive now, while windowGoneOnError answers
-        // them; SDL puts Xlib's own handler back when it closes its connection.
+        // The errors of a child that has gone arrive now, while SDL's handler still passes
+        // them on to windowGoneOnError.
         XSync(sdlDisplay, False);
     }
 }
@@ -203,6 +209,8 @@ void followParents() {
 }
 
 #else
+
+void catchEmbeddedWindowErrors() {}
 
 unsigned long parentWindowId(HWND) {
     return 0;

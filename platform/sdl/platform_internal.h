@@ -103,6 +103,10 @@ Uint32 startFullscreenFlags();
 unsigned long parentWindowId(HWND parent);
 // The size of that X window's inside; false when it does not exist.
 bool parentWindowSize(HWND parent, int& width, int& height);
+// Answers the X errors about child windows and their parents for the whole run; called before
+// SDL opens the display, so that SDL's own handler passes them on and SDL puts this one back,
+// not Xlib's, when it closes its connections.
+void catchEmbeddedWindowErrors();
 // Puts a child window's SDL window inside its parent, filling it; false when it cannot.
 bool embedInParent(PlatformWindow* window);
 // Destroys a child window's SDL window, also when it has gone with its parent already.

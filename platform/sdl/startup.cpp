@@ -116,6 +116,7 @@ int main(int argc, char* argv[]) {
     catchEndSignals();
     if (settings.screensaver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
+        catchEmbeddedWindowErrors();
     }
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,

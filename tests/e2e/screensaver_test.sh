@@ -3,8 +3,8 @@
 # makes one: given by --window-id, by XSCREENSAVER_WINDOW (alone and with --root) and, for
 # --root alone, the root window. Each time it draws the fire into that window with no help box,
 # at 30 frames a second, and ends with status 0 on SIGTERM; in the first run it also follows a
-# resize of the window and ignores every key. A window id that names no window ends the run
-# with status 1.
+# resize of the window and ignores every key. When the window goes, with SIGTERM or without,
+# the run ends with status 0. A window id that names no window ends the run with status 1.
 # Usage: screensaver_test.sh PROGRAM VIEW_POINTS HOST_WINDOW [ARTIFACT_DIR]
 VIEW_POINTS=$2
 HOST_WINDOW=$3
@@ -45,10 +45,16 @@ terminate() {
     [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM ($1), expected 0"
 }
 
+# Makes a host window of $1x$2 as a screen saver makes one; its id in $host.
+start_host() {
+    rm -f "$ARTIFACTS/host_window_id"
+    "$HOST_WINDOW" "$1" "$2" >"$ARTIFACTS/host_window_id" &
+    HOST_PID=$!
+    host=$(poll 100 0.05 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+}
+
 start_xvfb
-"$HOST_WINDOW" 640 480 >"$ARTIFACTS/host_window_id" &
-HOST_PID=$!
-host=$(poll 100 0.05 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+start_host 640 480
 
 # --window-id: the fire in the window, at the module's 30 frames a second.
 start_program --window-id "$host"
@@ -92,9 +98,29 @@ for args in "" --root; do
     terminate "XSCREENSAVER_WINDOW $args"
 done
 
-# --root alone: the fire over the whole root window.
+# The window goes while the module draws in it, as a screen saver destroys its window when it
+# stops, with SIGTERM just before or without it: the module ends with status 0 and writes
+# nothing. Several rounds, at different points of the module's frames.
 kill "$HOST_PID"
+wait "$HOST_PID" 2>/dev/null || true
 HOST_PID=
+for round in 1 2 3 4 5 6; do
+    start_host 320 240
+    start_program --window-id "$host"
+    wait_module "$host" module
+    sleep "0.$((round * 13 % 10))"
+    [ $((round % 2)) -eq 0 ] && kill -TERM "$PROGRAM_PID"
+    kill "$HOST_PID" # its connection closes, and the window goes with it
+    wait "$HOST_PID" 2>/dev/null || true
+    HOST_PID=
+    wait_exit 3
+    [ "$EXIT_STATUS" -eq 0 ] ||
+        fail "exit status $EXIT_STATUS after the window went (round $round), expected 0: $(head -c 300 "$PROGRAM_ERR")"
+    [ ! -s "$PROGRAM_ERR" ] || fail "the module wrote after the window went (round $round): $(head -c 300 "$PROGRAM_ERR")"
+done
+echo "the window gone: status 0 and nothing written, 6 rounds"
+
+# --root alone: the fire over the whole root window.
 start_program --root
 wait_module "$(xwininfo -root | awk '/Window id:/ { print $4 }')" module
 eval "$(xdotool getwindowgeometry --shell "$module")"

@@ -85,16 +85,6 @@ ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
 poll 60 0.05 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
 status=$(poll 20 0.05 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
     status="not reaped here"
-# A fault not mended yet: now and then the module ends with status 1 after xscreensaver has
-# destroyed its window, most often on an X error (BadWindow in a SendEvent request). The fire
-# in the saver's window was checked above; that one end is reported with what the module wrote
-# and does not fail the test. Any other status, or errors with status 0, do.
-if [ "$status" = 1 ]; then
-    echo "KNOWN FAULT: the module ended with status 1 after -deactivate; what it wrote:"
-    grep -v '^xscreensaver' "$saver_log" | head -n 20 || true
-    echo "PASS"
-    exit 0
-fi
 if grep -E 'X Error|^emberlet:' "$saver_log"; then
     fail "the module wrote errors (log: $saver_log)"
 fi
