@@ -92,7 +92,7 @@ windows() {
     cmake -S . -B build-windows/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_BENCH=OFF \
         >/dev/null &&
         cmake --build build-windows/linux -j "$jobs" \
-            --target trajectory_dump_O2 view_points send_delete_window &&
+            --target trajectory_dump_O2 view_points send_delete_window cursor_pixels &&
         cmake -S . -B build-windows -DEMBERLET_LINUX_BUILD="$root/build-windows/linux" >/dev/null ||
         return 1
     rm -rf build-windows/wine build-windows/wine.lock

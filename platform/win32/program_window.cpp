@@ -2,8 +2,8 @@
 // first, so that the window gets its initial size for the screen's DPI, the program's icon,
 // --fullscreen and a DPI change when it moves to another monitor, none of which the program's
 // own code knows of. A thread's CBT hook sees the window being made, before its WM_NCCREATE.
-// As the full-screen screen saver, the window covers the screen, topmost, without a cursor, and
-// input closes it.
+// As the full-screen screen saver, the window covers every monitor, topmost, without a cursor,
+// and input closes it.
 #include <cstdlib>
 
 #include "platform/additions.h"
@@ -86,8 +86,11 @@ LRESULT CALLBACK saverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
     case WM_SHOWWINDOW:
         if (wParam) {
-            SetWindowPos(window, HWND_TOPMOST, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                         GetSystemMetrics(SM_CYSCREEN), SWP_FRAMECHANGED);
+            // Every monitor, as Windows' own savers cover them: none goes on showing the
+            // desktop.
+            SetWindowPos(window, HWND_TOPMOST, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                         GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                         GetSystemMetrics(SM_CYVIRTUALSCREEN), SWP_FRAMECHANGED);
             SetForegroundWindow(window);
             SetFocus(window);
         }

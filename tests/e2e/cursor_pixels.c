@@ -1,0 +1,28 @@
+/* Prints how many pixels of the pointer's current image can be seen (alpha above zero): 0 when
+ * the window under the pointer hides it. Usage: cursor_pixels */
+#include <X11/Xlib.h>
+#include <X11/extensions/Xfixes.h>
+#include <stdio.h>
+
+int main(void) {
+    Display* display = XOpenDisplay(NULL);
+    if (!display) {
+        fprintf(stderr, "cursor_pixels: cannot open the display\n");
+        return 1;
+    }
+    int event, error;
+    XFixesCursorImage* image =
+        XFixesQueryExtension(display, &event, &error) ? XFixesGetCursorImage(display) : NULL;
+    if (!image) {
+        fprintf(stderr, "cursor_pixels: the display gives no pointer image\n");
+        return 1;
+    }
+    unsigned long seen = 0;
+    for (unsigned long i = 0; i < (unsigned long)image->width * image->height; ++i) {
+        seen += (image->pixels[i] >> 24) != 0;
+    }
+    printf("%lu\n", seen);
+    XFree(image);
+    XCloseDisplay(display);
+    return 0;
+}
