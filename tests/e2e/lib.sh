@@ -285,11 +285,6 @@ fire_in_place() {
     done < <("$VIEW_POINTS" "$2")
 }
 
-# Mean absolute difference of two pictures of the same size, from 0 (the same) to 1.
-picture_difference() {
-    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
-}
-
 # The mean of the frame rates that the title of window $1 shows over the next $2 seconds, read
 # once a second.
 mean_title_rate() {
