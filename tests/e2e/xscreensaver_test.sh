@@ -22,6 +22,17 @@ if [ "$(id -u)" -eq 0 ]; then
     cp "$PROGRAM" "$saver_tmp/emberlet"
     PROGRAM=$saver_tmp/emberlet
     saver_home=$saver_tmp/home
+    # So do the sanitizer build's run-time files, which the module reads as it starts and ends:
+    # the preloaded library and the leak suppressions (unread, they end the module with 1).
+    if [ -n "${LD_PRELOAD:-}" ]; then
+        cp "$LD_PRELOAD" "$saver_tmp/"
+        LD_PRELOAD=$saver_tmp/$(basename "$LD_PRELOAD")
+    fi
+    if [[ ${LSAN_OPTIONS:-} =~ suppressions=([^:]*) ]]; then
+        suppressions=${BASH_REMATCH[1]}
+        cp "$suppressions" "$saver_tmp/"
+        LSAN_OPTIONS=${LSAN_OPTIONS/"suppressions=$suppressions"/"suppressions=$saver_tmp/$(basename "$suppressions")"}
+    fi
 fi
 rm -rf "$saver_home"
 mkdir -p "$saver_home"
@@ -85,9 +96,12 @@ ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
 poll 60 0.05 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
 status=$(poll 20 0.05 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
     status="not reaped here"
-if grep -E 'X Error|^emberlet:' "$saver_log"; then
-    fail "the module wrote errors (log: $saver_log)"
+# What the module wrote: the saver's log without the saver's own lines.
+module_lines() { grep -v -e '^xscreensaver' -e '^[[:space:]]' "$saver_log" || true; }
+if grep -qE 'X Error|^emberlet:|Sanitizer' "$saver_log"; then
+    fail "the module wrote errors: $(module_lines | head -n 20)"
 fi
-[ "$status" = 0 ] || fail "the module ended with status $status after -deactivate, expected 0"
+[ "$status" = 0 ] ||
+    fail "the module ended with status $status after -deactivate, expected 0; it wrote: $(module_lines | head -n 20)"
 echo "-deactivate: the module ended with status 0"
 echo "PASS"
