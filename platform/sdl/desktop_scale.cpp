@@ -1,6 +1,5 @@
 // The scale an X11 desktop draws at: its Xft.dpi resource (96 at 100 %), rounded to a whole
 // factor as desktops round it, so a window can open at the size the user means.
-#include <SDL_syswm.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -11,6 +10,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xresource.h>
+
+#include "platform/sdl/x11_window_manager.h"
 
 namespace {
 
@@ -51,13 +52,13 @@ double resourceDpi(Display* display) {
 } // namespace
 
 int desktopScale(SDL_Window* window) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11WindowOf(window, display, xwindow)) {
         return 1;
     }
     // 144 (150 %) rounds up to 2 as 192 does; a factor past 4 is no desktop's setting.
-    long factor = std::lround(resourceDpi(info.info.x11.display) / 96.0);
+    long factor = std::lround(resourceDpi(display) / 96.0);
     return factor < 1 ? 1 : factor > 4 ? 4 : int(factor);
 }
 

@@ -2,12 +2,13 @@
 // inside the root window: the X window a parent handle names, the child window kept filling
 // it, and the child closed when the parent goes. The layer watches the parent on an X
 // connection of its own; SDL's connection draws.
-#include <SDL_syswm.h>
 
 #include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
+
+#include "platform/sdl/x11_window_manager.h"
 #endif
 
 namespace {
@@ -32,25 +33,6 @@ Display* watch() {
         watchDisplay = XOpenDisplay(nullptr);
     }
     return watchDisplay;
-}
-
-int failedRequests = 0;
-
-int countFailure(Display*, XErrorEvent*) {
-    ++failedRequests;
-    return 0;
-}
-
-// The attributes of window `id`; false when there is no such window. A bad id is an X error,
-// which Xlib's default handler answers by ending the process: it is caught here instead.
-bool attributesOf(Display* display, Window id, XWindowAttributes& out) {
-    XSync(display, False);
-    failedRequests = 0;
-    XErrorHandler previous = XSetErrorHandler(countFailure);
-    Status got = XGetWindowAttributes(display, id, &out);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return got != 0 && failedRequests == 0;
 }
 
 // Every child window embedded in this run, with its parent (None for the root, which never
@@ -88,16 +70,17 @@ int windowGoneOnError(Display* display, XErrorEvent* error) {
     return outerHandler ? outerHandler(display, error) : 0;
 }
 
+// The X window of an SDL window (None for none), and in `display` SDL's connection.
 Window xWindowOf(SDL_Window* window, Display** display = nullptr) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    Display* connection = nullptr;
+    Window xwindow = None;
+    if (!x11WindowOf(window, connection, xwindow)) {
         return None;
     }
     if (display) {
-        *display = info.info.x11.display;
+        *display = connection;
     }
-    return info.info.x11.window;
+    return xwindow;
 }
 
 } // namespace
@@ -113,8 +96,13 @@ unsigned long parentWindowId(HWND parent) {
         Display* display = watch();
         return display ? DefaultRootWindow(display) : 0;
     }
-    if (!parent || liveWindow(parent)) {
-        return 0; // no parent, or a window of the layer's own: only top-level windows there
+    for (const PlatformWindow& slot : windowTable) {
+        if (&slot == parent) {
+            return 0; // the layer's own windows (even destroyed ones) are no parents of others
+        }
+    }
+    if (!parent) {
+        return 0;
     }
     // Another program's window: its handle is its X window id.
     return static_cast<unsigned long>(reinterpret_cast<uintptr_t>(parent));
@@ -123,7 +111,7 @@ unsigned long parentWindowId(HWND parent) {
 bool parentWindowSize(HWND parent, int& width, int& height) {
     unsigned long id = parentWindowId(parent);
     XWindowAttributes attributes;
-    if (id == 0 || !watch() || !attributesOf(watch(), id, attributes)) {
+    if (id == 0 || !watch() || !windowAttributes(watch(), id, attributes)) {
         return false;
     }
     width = attributes.width;
@@ -135,7 +123,7 @@ bool embedInParent(PlatformWindow* window) {
     Display* sdlDisplay = nullptr;
     Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
     XWindowAttributes parent;
-    if (child == None || !watch() || !attributesOf(watch(), window->parentId, parent)) {
+    if (child == None || !watch() || !windowAttributes(watch(), window->parentId, parent)) {
         return false;
     }
     XSync(sdlDisplay, False); // the child exists at the server before this connection moves it

@@ -2,12 +2,13 @@
 // window procedure's F11) moves it between that and its windowed place at any time. The screen
 // keeps its mode (desktop fullscreen); the new client size reaches the window procedure as an
 // ordinary WM_SIZE through the window's size events.
-#include <SDL_syswm.h>
 
 #include "platform/additions.h"
 #include "platform/sdl/platform_internal.h"
 
 #if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xatom.h>
+
 #include "platform/sdl/x11_window_manager.h"
 #endif
 
@@ -20,12 +21,9 @@ bool startFullscreen = false;
 // window itself stays as it was, so the layer covers the screen with the window itself.
 bool systemFullscreens(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return true;
-    }
-    return windowManagerFullscreens(info.info.x11.display);
+    Display* display = nullptr;
+    Window xwindow = None;
+    return !x11WindowOf(window, display, xwindow) || windowManagerFullscreens(display);
 #else
     (void)window;
     return true;
@@ -37,18 +35,17 @@ bool systemFullscreens(SDL_Window* window) {
 // set to zero, and SDL reads them before it moves the window.
 void forgetDeadFrame(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11WindowOf(window, display, xwindow)) {
         return;
     }
-    Display* display = info.info.x11.display;
     Atom extents = XInternAtom(display, "_NET_FRAME_EXTENTS", True);
     if (extents == None) {
         return;
     }
     const long none[4] = {0, 0, 0, 0};
-    XChangeProperty(display, info.info.x11.window, extents, XA_CARDINAL, 32, PropModeReplace,
+    XChangeProperty(display, xwindow, extents, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(none), 4);
     XSync(display, False);
     SDL_PumpEvents();

@@ -1,7 +1,6 @@
 // The keyboard focus on an X server without a window manager: SDL gives its window the focus
 // when it is shown, with nowhere to go back to when the window goes. The focus the window
 // found is given back when it is destroyed, so that the display still takes keys afterwards.
-#include <SDL_syswm.h>
 
 #include "platform/sdl/platform_internal.h"
 
@@ -14,23 +13,12 @@ namespace {
 
 Window focusFound = PointerRoot;
 
-bool x11Display(SDL_Window* window, Display*& display, Window& xwindow) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
-        return false;
-    }
-    display = info.info.x11.display;
-    xwindow = info.info.x11.window;
-    return true;
-}
-
 } // namespace
 
 void noteInputFocus(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = None;
-    if (!x11Display(window, display, xwindow)) {
+    if (!x11WindowOf(window, display, xwindow)) {
         return;
     }
     int revert = 0;
@@ -42,7 +30,7 @@ void noteInputFocus(SDL_Window* window) {
 void restoreInputFocus(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = None;
-    if (!x11Display(window, display, xwindow) ||
+    if (!x11WindowOf(window, display, xwindow) ||
         windowManagerRuns(display, DefaultRootWindow(display))) {
         return; // a window manager looks after the focus itself
     }

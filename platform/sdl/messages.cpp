@@ -227,6 +227,28 @@ PlatformWindow* windowNeedingPaint() {
     return nullptr;
 }
 
+// Sleeps on the display connection (or polls SDL's queue once a millisecond where the driver
+// cannot block) until an event waits or `milliseconds` have passed (INFINITE: no limit); with
+// no event to fill in, the event stays queued for the peek. SDL's wait goes on through
+// signals, so it is cut into spans after which an end signal ends it too. False when the time
+// ran out.
+bool waitForEvent(DWORD milliseconds) {
+    const Uint64 end = SDL_GetTicks64() + milliseconds;
+    for (;;) {
+        Uint64 span = SignalCheckMs;
+        if (milliseconds != INFINITE) {
+            const Uint64 now = SDL_GetTicks64();
+            span = now >= end ? 0 : SDL_min(span, end - now);
+        }
+        if (SDL_WaitEventTimeout(nullptr, int(span)) != 0 || endSignal() != 0) {
+            return true;
+        }
+        if (milliseconds != INFINITE && SDL_GetTicks64() >= end) {
+            return false;
+        }
+    }
+}
+
 } // namespace
 
 void purgeMessages(PlatformWindow* window) {
@@ -284,15 +306,7 @@ BOOL WaitMessage() {
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return 0; // no window system: nothing could ever arrive
     }
-    // Blocks on the display connection (or polls SDL's queue once a millisecond where the
-    // driver cannot block); with no event to fill in, the event stays queued for the peek.
-    // SDL's wait goes on through signals, so it is cut into spans after which an end signal
-    // is seen.
-    while (SDL_WaitEventTimeout(nullptr, SignalCheckMs) == 0) {
-        if (endSignal() != 0) {
-            break;
-        }
-    }
+    waitForEvent(INFINITE);
     return 1;
 }
 
@@ -306,10 +320,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD millisec
         }
         return WAIT_TIMEOUT;
     }
-    // As WaitMessage, with a time limit; the event stays queued for the peek.
-    int woken = milliseconds == INFINITE ? SDL_WaitEvent(nullptr)
-                                         : SDL_WaitEventTimeout(nullptr, int(milliseconds));
-    return woken ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
+    return waitForEvent(milliseconds) ? WAIT_OBJECT_0 + count : WAIT_TIMEOUT;
 }
 
 BOOL TranslateMessage(const MSG* message) {

@@ -99,7 +99,7 @@ void releaseContextsOf(PlatformWindow* window);
 // settings ask for it and the window system would otherwise show it windowed first.
 Uint32 startFullscreenFlags();
 // The X window that a parent handle of CreateWindowExA names (the root for the desktop window);
-// 0 when it names none: a window of the layer's own, or one that does not exist.
+// 0 for no handle or a window of the layer's own. Whether the window exists is not checked.
 unsigned long parentWindowId(HWND parent);
 // The size of that X window's inside; false when it does not exist.
 bool parentWindowSize(HWND parent, int& width, int& height);

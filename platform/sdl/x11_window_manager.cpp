@@ -1,6 +1,7 @@
-// What the layer asks of an X11 window manager directly, beside SDL: whether one runs, whether
-// it offers fullscreen, and the frame it will put round a window, asked for before the window
-// is mapped (the EWMH frame-extents request), so that the outer size can include it.
+// What the layer asks of X11 directly, beside SDL: an SDL window's X window, a window's
+// attributes with X errors caught, whether a window manager runs, whether it offers
+// fullscreen, and the frame it will put round a window, asked for before the window is mapped
+// (the EWMH frame-extents request), so that the outer size can include it.
 #include <SDL_syswm.h>
 
 #include "platform/sdl/platform_internal.h"
@@ -58,15 +59,30 @@ bool windowManagerRuns(Display* display, Window root) {
     return child != None && checkWindowOf(display, child, check) == child;
 }
 
-bool windowExists(Display* display, Window window) {
+bool x11WindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+        return false;
+    }
+    display = info.info.x11.display;
+    xwindow = info.info.x11.window;
+    return true;
+}
+
+bool windowAttributes(Display* display, Window window, XWindowAttributes& out) {
     XSync(display, False);
     errorSeen = false;
     int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteError);
-    XWindowAttributes attributes;
-    Status got = XGetWindowAttributes(display, window, &attributes);
+    Status got = XGetWindowAttributes(display, window, &out);
     XSync(display, False);
     XSetErrorHandler(previous);
     return got != 0 && !errorSeen;
+}
+
+bool windowExists(Display* display, Window window) {
+    XWindowAttributes attributes;
+    return windowAttributes(display, window, attributes);
 }
 
 bool windowManagerFullscreens(Display* display) {
@@ -142,13 +158,11 @@ Bool notesPropertyChange(Display*, XEvent* event, XPointer arg) {
 } // namespace
 
 bool frameExtents(SDL_Window* window, FrameExtents& out) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11WindowOf(window, display, xwindow)) {
         return false;
     }
-    Display* display = info.info.x11.display;
-    Window xwindow = info.info.x11.window;
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xwindow, &attributes) ||
         !windowManagerRuns(display, attributes.root)) {

@@ -98,10 +98,6 @@ int readScreenSaverArguments(int argc, char* argv[]) {
     return 2;
 }
 
-} // namespace
-
-namespace {
-
 int runProgram() {
     watchProgramWindow();
     return WinMain(GetModuleHandleA(nullptr), nullptr, argumentsOf(GetCommandLineA()),

@@ -73,8 +73,8 @@ start_window_manager() {
 # Starts the program: leading VAR=VALUE settings are added to its environment, the rest are
 # its arguments. Under a compositor it runs with WAYLAND_DEBUG=1, and of the protocol trace only
 # what the tests read stays with its standard error in PROGRAM_ERR: titles, application ids,
-# keyboard focus, fullscreen requests, window sizes and buffer scales. A sanitizer build's leak check there
-# also leaves SDL's Wayland driver's own to it (lsan_wayland.supp).
+# keyboard focus, fullscreen requests, window sizes and buffer scales. A sanitizer build's leak
+# check there also leaves SDL's Wayland driver's own to it (lsan_wayland.supp).
 start_program() {
     local settings=()
     while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
