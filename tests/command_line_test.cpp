@@ -348,6 +348,88 @@ TEST(CommandLine, TheUsageInABoxHasOneOptionALine) {
               std::string::npos);
 }
 
+// Numbers are decimal, a leading zero included; window ids are also hexadecimal after 0x (or 0X),
+// as xscreensaver writes them; --fps is decimal only. Anything else, and a value past 64 bits,
+// is no number.
+TEST(CommandLine, NumbersAreDecimalOrHexadecimalAfter0x) {
+    const uint64_t Any = UINT64_MAX;
+    const struct {
+        const char* text;
+        uint64_t high;
+        bool hexadecimal;
+        bool taken;
+        uint64_t value;
+    } numbers[] = {
+        {"010", Any, true, true, 10},
+        {"08", Any, true, true, 8},
+        {"0000", Any, false, true, 0},
+        {"0x10", Any, true, true, 16},
+        {"0X1f", Any, true, true, 31},
+        {"0x0010", Any, true, true, 16},
+        {"0x10", Any, false, false, 0},
+        {"1f", Any, true, false, 0},
+        {"0x", Any, true, false, 0},
+        {"00x10", Any, true, false, 0},
+        {"", Any, true, false, 0},
+        {"+5", Any, true, false, 0},
+        {"-5", Any, true, false, 0},
+        {" 5", Any, true, false, 0},
+        {"5 ", Any, true, false, 0},
+        {"18446744073709551615", Any, false, true, UINT64_MAX},
+        {"18446744073709551616", Any, false, false, 0},
+        {"18446744073709551617", Any, false, false, 0},
+        {"0xffffffffffffffff", Any, true, true, UINT64_MAX},
+        {"0x10000000000000000", Any, true, false, 0},
+        {"4294967295", 0xFFFFFFFF, false, true, 0xFFFFFFFF},
+        {"4294967296", 0xFFFFFFFF, false, false, 0},
+    };
+    for (const auto& n : numbers) {
+        uint64_t value = 0;
+        EXPECT_EQ(readWholeNumber(n.text, 0, n.high, n.hexadecimal, value), n.taken)
+            << "'" << n.text << "'" << (n.hexadecimal ? " with 0x" : " decimal only");
+        EXPECT_EQ(value, n.value) << "'" << n.text << "'";
+    }
+
+    // Each number of the command line: the frame rate and the two window ids.
+    const struct {
+        const char* environment; // XSCREENSAVER_WINDOW, or "" for unset
+        const char* arguments;
+        int status;
+        int frameRate;
+        uintptr_t targetWindow;
+    } runs[] = {
+        {"", "--fps 060", RunProgram, 60, 0},
+        {"", "--fps 010", RunProgram, 10, 0},
+        {"", "--fps 08", RunProgram, 8, 0},
+        {"", "--fps 0001000", RunProgram, 1000, 0},
+        {"", "--fps 0x3E8", 2, 0, 0},
+        {"", "--fps 0x1e", 2, 0, 0},
+        {"", "--window-id 010", RunProgram, 30, 10},
+        {"", "--window-id 0x010", RunProgram, 30, 16},
+        {"", "--window-id 0X1FFFFFFF", RunProgram, 30, 0x1FFFFFFF},
+        {"", "--window-id 0536870911", RunProgram, 30, 0x1FFFFFFF},
+        {"", "--window-id 08", RunProgram, 30, 8},
+        {"", "--window-id 0x20000000", 2, 0, 0},
+        {"010", "", RunProgram, 30, 10},
+        {"0x010", "--root", RunProgram, 30, 16},
+        {"0X400006", "", RunProgram, 30, 0x400006},
+        {"0x", "", 1, 0, 0},
+        {"4194310x", "", 1, 0, 0},
+    };
+    for (const auto& run : runs) {
+        const std::string what =
+            std::string("XSCREENSAVER_WINDOW=") + run.environment + " emberlet " + run.arguments;
+        setScreensaverWindow(run.environment);
+        const Outcome o = read(run.arguments);
+        setScreensaverWindow("");
+        EXPECT_EQ(o.status, run.status) << what << "\n" << o.err;
+        if (run.status == RunProgram) {
+            EXPECT_EQ(o.settings.frameRate, run.frameRate) << what;
+            EXPECT_EQ(o.settings.targetWindow, run.targetWindow) << what;
+        }
+    }
+}
+
 // The program reads its own system's rows.
 TEST(CommandLine, TheProgramReadsItsHomesRows) {
     std::string word0 = "emberlet", word1 = "--help";
