@@ -34,7 +34,7 @@ enum class UsageLayout { Columns, Box };
 int readCommandLine(int argc, char* argv[], Settings& result, FILE* out = stdout,
                     FILE* err = stderr, UsageLayout layout = UsageLayout::Columns);
 // The same with another system's rows and usage, for the tests of each system on any system.
-int readCommandLineOf(OptionSystem system, int argc, char* argv[], Settings& result, FILE* out,
+int readCommandLineOf(OptionSystem which, int argc, char* argv[], Settings& result, FILE* out,
                       FILE* err, UsageLayout layout);
 
 // A whole number from `low` to `high`: decimal digits (a leading zero changes nothing), or with
