@@ -11,7 +11,7 @@
 VIEW_POINTS=$2
 HOST_WINDOW=$3
 set -- "$1" "${4:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 HOST_PID=
 trap 'kill "$HOST_PID" 2>/dev/null || true; cleanup' EXIT
@@ -26,8 +26,8 @@ module_in() {
 # variable named $2. No help box may come first.
 wait_module() {
     local id
-    id=$(poll 250 0.02 module_in "$1") || fail "no window of the program inside $1 within 5 s"
-    poll 150 0.02 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
+    id=$(wait_output 5 module_in "$1") || fail "no window of the program inside $1 within 5 s"
+    wait_output 3 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
     [ -z "$(xwininfo -root -children | grep -F '"Emberlet":' || true)" ] ||
         fail "a top-level Emberlet window (the help box?) appeared"
     printf -v "$2" %s "$id"
@@ -55,7 +55,7 @@ start_host() {
     rm -f "$ARTIFACTS/host_window_id"
     "$HOST_WINDOW" "$1" "$2" >"$ARTIFACTS/host_window_id" &
     HOST_PID=$!
-    host=$(poll 100 0.05 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+    host=$(wait_output 5 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
 }
 
 start_xvfb
@@ -87,7 +87,7 @@ awk -v d="$moved" 'BEGIN { exit !(d > 0.001) }' ||
 
 # The view follows the window's size.
 xdotool windowsize "$host" 400 300
-poll 150 0.02 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
+wait_output 3 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
 sleep 0.2
 fire_in_place "$(screenshot "$host" module_400x300.png)" 400x300
 echo "--window-id: $rate fps, keys ignored, resize followed"

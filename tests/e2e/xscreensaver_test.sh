@@ -10,7 +10,7 @@
 VIEW_POINTS=$2
 REAP_ORPHANS=$3
 set -- "$1" "${4:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 command -v xscreensaver >/dev/null ||
     fail "xscreensaver is not installed (scripts/deps.sh test installs it)"
@@ -72,11 +72,11 @@ start_xvfb
 "$REAP_ORPHANS" "$statuses" "${as_saver[@]}" xscreensaver -no-splash -verbose >"$saver_log" 2>&1 &
 REAPER_PID=$!
 ready() { command_saver -version && echo yes; }
-poll 100 0.1 ready >/dev/null || fail "xscreensaver did not start (its log: $saver_log)"
+wait_output 10 ready >/dev/null || fail "xscreensaver did not start (its log: $saver_log)"
 
 command_saver -activate || fail "xscreensaver-command -activate failed"
 module_window() { program_windows | head -n1; }
-window=$(poll 500 0.04 module_window) || fail "no module window within 20 s of -activate (log: $saver_log)"
+window=$(wait_output 20 module_window) || fail "no module window within 20 s of -activate (log: $saver_log)"
 parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: //p')
 [[ $parent == *'"XScreenSaver"'* ]] || fail "the module's window is not inside the screen saver's window: $parent"
 # The module's process: the program started on this display (xscreensaver adds the screen).
@@ -97,18 +97,18 @@ echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT}, modul
 # then starts it again.
 command_saver -cycle || fail "xscreensaver-command -cycle failed"
 ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
-poll 60 0.05 ended >/dev/null || fail "the module still ran 3 s after -cycle"
+wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -cycle"
 logged() { grep -E "child pid $module_pid \(.*\) (exited|unexpectedly)" "$saver_log"; }
-line=$(poll 60 0.05 logged) || fail "xscreensaver logged no end of pid $module_pid within 3 s of -cycle (log: $saver_log)"
+line=$(wait_output 3 logged) || fail "xscreensaver logged no end of pid $module_pid within 3 s of -cycle (log: $saver_log)"
 [[ $line == *"exited normally with SIGTERM"* ]] || fail "xscreensaver logged: $line"
 ! grep -q 'abnormally' "$saver_log" || fail "xscreensaver logged: $(grep 'abnormally' "$saver_log")"
 echo "-cycle: ${line#*: *: }"
 new_module() { on_this_display | grep -vx "$module_pid"; }
-module_pid=$(poll 200 0.05 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
+module_pid=$(wait_output 10 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
 
 command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
-poll 60 0.05 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
-status=$(poll 20 0.05 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
+wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
+status=$(wait_output 1 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
     status="not reaped here"
 # What the module wrote: the saver's log without the saver's own lines.
 module_lines() { grep -v -e '^xscreensaver' -e '^[[:space:]]' "$saver_log" || true; }
