@@ -105,6 +105,9 @@ line=$(wait_output 3 logged) || fail "xscreensaver logged no end of pid $module_
 echo "-cycle: ${line#*: *: }"
 new_module() { on_this_display | grep -vx "$module_pid"; }
 module_pid=$(wait_output 10 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
+# The new module is stopped only once it draws: its window's title shows the rate.
+drawing() { local w; for w in $(program_windows); do [[ $(title_of "$w") =~ fps$ ]] && echo "$w"; done; }
+wait_output 20 drawing >/dev/null || fail "the module started again by -cycle did not draw within 20 s (log: $saver_log)"
 
 command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
 wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
