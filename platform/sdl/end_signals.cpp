@@ -1,18 +1,26 @@
 // Interrupt, termination and hang-up: a handler records the signal and the message loop ends
 // the run cleanly; the process then ends by that same signal, as it would have without the
 // handler. A modal box cannot be left early, so while one is up the signal ends the process at
-// once, and the box's helper process goes with it.
+// once, and the box's helper process goes with it. A clean end that does not come in time (a
+// display server that has stopped answering holds the program inside Xlib's wait, which goes
+// on through signals) is cut short by a timer that ends the process all the same.
 #include "platform/sdl/end_signals.h"
 
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
 
 const int endSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// How long the clean end may take after an end signal.
+constexpr long CleanEndMicroseconds = 500000;
+
 volatile sig_atomic_t received = 0;
+volatile sig_atomic_t deadlineSet = 0;
+volatile sig_atomic_t signalledStatus = -1; // the exit status an end signal gives; -1: its own end
 volatile sig_atomic_t boxUp = 0;
 volatile sig_atomic_t helper = 0; // the zenity showing the box; 0 for none
 pid_t programPid = 0;
@@ -25,13 +33,35 @@ void dieBy(int signal) {
     raise(signal);
 }
 
+// Only calls that are safe in a signal handler.
+[[noreturn]] void endNow() {
+    if (helper > 0) {
+        kill(pid_t(helper), SIGTERM);
+    }
+    if (signalledStatus < 0) {
+        dieBy(int(received)); // delivered as the handler returns
+    }
+    _exit(int(signalledStatus));
+}
+
+void onCleanEndLate(int) {
+    endNow();
+}
+
 void onEndSignal(int signal) {
     received = signal;
     if (boxUp) {
-        if (helper > 0) {
-            kill(pid_t(helper), SIGTERM);
-        }
-        dieBy(signal); // delivered as the handler returns
+        endNow();
+    }
+    if (!deadlineSet) {
+        deadlineSet = 1;
+        struct sigaction late = {};
+        late.sa_handler = onCleanEndLate;
+        sigemptyset(&late.sa_mask);
+        sigaction(SIGALRM, &late, nullptr);
+        itimerval once = {};
+        once.it_value.tv_usec = CleanEndMicroseconds;
+        setitimer(ITIMER_REAL, &once, nullptr);
     }
 }
 
@@ -75,15 +105,25 @@ int endSignal() {
 }
 
 void endAsSignalled() {
-    if (received != 0) {
+    if (received != 0 && signalledStatus < 0) {
         dieBy(int(received));
+    }
+}
+
+void endSignalsGiveStatus(int status) {
+    signalledStatus = status;
+}
+
+void endBySignalNow() {
+    if (received != 0) {
+        endNow();
     }
 }
 
 void beginBox() {
     boxUp = 1;
     if (received != 0) {
-        dieBy(int(received)); // asked to end before the box appeared
+        endNow(); // asked to end before the box appeared
     }
 }
 

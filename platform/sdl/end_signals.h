@@ -1,5 +1,6 @@
 // Interrupt, termination and hang-up: recorded for the message loop's clean end, or ending the
-// process at once while a box is up; the box's helper process goes with the program.
+// process at once while a box is up or when the clean end is late; the box's helper process
+// goes with the program.
 #pragma once
 
 #include <csignal>
@@ -9,8 +10,13 @@
 void catchEndSignals();
 // The signal recorded, or 0.
 int endSignal();
-// At the very end: with a signal recorded, the process ends by it.
+// At the very end: with a signal recorded, the process ends by it (unless it gives a status).
 void endAsSignalled();
+// From now on an end signal's end is exit status `status`, not the signal's own end (a screen
+// saver's module, stopped with SIGTERM as a matter of course).
+void endSignalsGiveStatus(int status);
+// With a signal recorded, ends the process now, as the clean end would.
+void endBySignalNow();
 // From beginBox to endBox a box is up: a signal ends the process at once, and the box's
 // helper with it (a child SDL forks for its box goes by itself).
 void beginBox();

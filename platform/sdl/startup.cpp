@@ -21,6 +21,10 @@ struct PlatformInstance {};
 namespace {
 
 PlatformInstance programInstance;
+
+// How long an X server has to answer a new connection: one round trip, which even a slow
+// remote link makes in well under a second.
+constexpr int DisplayAnswerMs = 5000;
 char emptyCommandLine[1] = "";
 
 // True when the video driver SDL chose draws to no screen and nobody asked for it.
@@ -110,14 +114,31 @@ int main(int argc, char* argv[]) {
     }
     useSettings(settings);
 
+    // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
+    // quit events that nothing reads while the help box is up. Caught from here on, they end
+    // the run also while a display that does not answer holds it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndSignals();
+    if (settings.screensaver) {
+        // A screen saver's module is stopped with SIGTERM as a matter of course: that end is a
+        // normal one. Elsewhere the process ends by the signal, as it would without the handler.
+        endSignalsGiveStatus(0);
+    }
+    // Xlib waits for a server's first answer without end: a server that says nothing is given
+    // up on with the line below.
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (display && (settings.screensaver || !driver || std::strstr(driver, "x11")) &&
+        !x11DisplayAnswers(DisplayAnswerMs)) {
+        std::fprintf(stderr, "emberlet: cannot open a display: DISPLAY=%s does not answer (%d s)\n",
+                     display, DisplayAnswerMs / 1000);
+        return 1;
+    }
+
     // The desktop entry matches windows by this class name.
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     setVideoHints();
-    // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
-    // quit events that nothing reads while the help box is up.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    catchEndSignals();
     if (settings.screensaver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
         catchEmbeddedWindowErrors();
@@ -146,10 +167,6 @@ int main(int argc, char* argv[]) {
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();
-    // A screen saver's module is stopped with SIGTERM as a matter of course: that end is a
-    // normal one. Elsewhere the process ends by the signal, as it would without the handler.
-    if (!settings.screensaver) {
-        endAsSignalled();
-    }
+    endAsSignalled();
     return status;
 }
