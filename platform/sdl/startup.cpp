@@ -142,6 +142,9 @@ int main(int argc, char* argv[]) {
     if (settings.screensaver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
         catchEmbeddedWindowErrors();
+        if (settings.targetWindow != 0) {
+            watchGivenWindow(settings.targetWindow);
+        }
     }
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,

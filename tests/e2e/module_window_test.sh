@@ -1,0 +1,115 @@
+#!/usr/bin/env bash
+# The screen saver's module and the window it is given, as a hostile screen saver could treat
+# it. The window destroyed at any moment after the module has looked at it, start-up included,
+# ends the module with status 0 and nothing written. While the window, or a window it sits in,
+# is unmapped, the module draws nothing and takes next to no processor time; mapped again, it
+# draws at once. An id that cannot hold the fire (an InputOnly window, a pixmap, a GC, a window
+# of another screen) gives the program's own line and status 1, and no text of Xlib's.
+# Usage: module_window_test.sh PROGRAM HOST_WINDOW [ARTIFACT_DIR]
+HOST_WINDOW=$2
+set -- "$1" "${3:-}"
+source "$(dirname "$0")/lib.sh" "$@"
+
+MAX_PERCENT=2
+
+HOST_PIDS=()
+trap 'for pid in "${HOST_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done; cleanup' EXIT
+
+# start_host WIDTH HEIGHT [KIND]: makes an id as host_window does; its id in $host, its
+# process in $host_pid.
+start_host() {
+    local out=$ARTIFACTS/host_id
+    rm -f "$out"
+    "$HOST_WINDOW" "$@" >"$out" &
+    host_pid=$!
+    HOST_PIDS+=("$host_pid")
+    host=$(poll 100 0.05 cat "$out") || fail "host_window $* gave no id"
+}
+end_host() {
+    kill "$1"
+    wait "$1" 2>/dev/null || true
+}
+
+# Prints something once a client other than the host listens to the window's structure: the
+# module has looked at it and hears of its end from then on.
+looked_at() {
+    xwininfo -events -id "$1" 2>/dev/null | sed -n '/Someone wants/,/Do not propagate/p' |
+        grep -q StructureNotify && echo yes
+}
+
+# The module's window inside $1, or "".
+module_in() {
+    xwininfo -children -id "$1" 2>/dev/null | grep -F '("emberlet" "emberlet")' |
+        awk '{ print $1 }' | head -n1 || true
+}
+retitled_from() { [ "$(title_of "$1")" != "$2" ] && echo yes; }
+has_rate() { [[ $(title_of "$1") =~ fps$ ]] && echo yes; }
+
+start_xvfb -screen 1 320x240x24
+
+# ---- the window destroyed at a moment of the start or of the first frames after the module
+# first looked at it.
+for delay in 0.01 0.02 0.04 0.06 0.08 0.1 0.12 0.16 0.2 0.3; do
+    start_host 320 240
+    start_program --window-id "$host"
+    poll 250 0.02 looked_at "$host" >/dev/null || fail "the module did not look at $host within 5 s"
+    sleep "$delay"
+    end_host "$host_pid"
+    wait_exit 5
+    [ "$EXIT_STATUS" -eq 0 ] ||
+        fail "exit status $EXIT_STATUS with the window destroyed $delay s in, expected 0"
+    [ ! -s "$PROGRAM_ERR" ] ||
+        fail "the module wrote with the window destroyed $delay s in: $(head -c 300 "$PROGRAM_ERR")"
+    echo "window destroyed $delay s after the module looked at it: status 0, nothing written"
+done
+
+# ---- out of sight: the window unmapped, then a window it sits in.
+start_host 320 240
+inner=$host
+inner_pid=$host_pid
+start_program --window-id "$inner"
+module=$(poll 250 0.02 module_in "$inner") || fail "no module window inside $inner within 5 s"
+poll 150 0.02 has_rate "$module" >/dev/null || fail "no frame-rate title within 3 s"
+start_host 400 300
+outer=$host
+xdotool windowreparent "$inner" "$outer"
+for hidden in "$inner" "$outer"; do
+    which=$([ "$hidden" = "$inner" ] && echo "the window" || echo "the window it sits in")
+    xdotool windowunmap --sync "$hidden"
+    sleep 0.5 # the frame in flight
+    title=$(title_of "$module")
+    used=$(cpu_percent_over "$PROGRAM_PID" 5)
+    echo "$which unmapped: $used % of a core over 5 s"
+    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the module ended with $which unmapped"
+    [ "$(title_of "$module")" = "$title" ] || fail "frames were drawn with $which unmapped"
+    awk -v u="$used" -v max="$MAX_PERCENT" 'BEGIN { exit !(u < max) }' ||
+        fail "the module used $used % of a core with $which unmapped (at most $MAX_PERCENT %)"
+    mapped_at=$EPOCHREALTIME
+    xdotool windowmap --sync "$hidden"
+    poll 150 0.02 retitled_from "$module" "$title" >/dev/null ||
+        fail "no new frame within 3 s of mapping $which again"
+    echo "$which mapped again: frames again within $(since "$mapped_at") s"
+done
+kill -TERM "$PROGRAM_PID"
+wait_exit 3
+end_host "$inner_pid"
+
+# ---- ids that cannot hold the fire.
+for kind in input-only pixmap gc other-screen; do
+    start_host 320 240 "$kind"
+    for source in option variable; do
+        if [ "$source" = option ]; then
+            start_program --window-id "$host"
+        else
+            start_program XSCREENSAVER_WINDOW="$host"
+        fi
+        wait_exit 5
+        [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for the $kind ($source), expected 1"
+        [ "$(wc -l <"$PROGRAM_ERR")" -eq 1 ] &&
+            grep -qE '^emberlet: Failed to find the window to draw into' "$PROGRAM_ERR" ||
+            fail "the $kind ($source) gave other than the program's one line: $(head -c 500 "$PROGRAM_ERR")"
+        echo "a $kind ($source): $(cat "$PROGRAM_ERR")"
+    done
+    end_host "$host_pid"
+done
+echo "PASS"
