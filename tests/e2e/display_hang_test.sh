@@ -6,7 +6,7 @@
 # with the status the same signal gives when the server answers: 128 + the signal's number for
 # the program, the module's own status for the screen saver's module (--root).
 # Usage: display_hang_test.sh PROGRAM [ARTIFACT_DIR]
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 # SIGINT as a terminal leaves it: a script's background job would ignore it.
 real_program=$PROGRAM
@@ -33,7 +33,7 @@ start_xvfb
 declare -A module_status
 for sig in TERM INT HUP; do
     start_program --root
-    poll 250 0.02 program_windows >/dev/null || fail "no module window within 5 s"
+    wait_output 5 program_windows >/dev/null || fail "no module window within 5 s"
     sleep 0.5
     kill -"$sig" "$PROGRAM_PID"
     wait_exit 3
@@ -92,7 +92,7 @@ for mode in program module; do
             open_effect_window window
         else
             start_program --root
-            window=$(poll 250 0.02 program_windows) || fail "no module window within 5 s"
+            window=$(wait_output 5 program_windows) || fail "no module window within 5 s"
         fi
         sleep 1
         stop_xvfb_process

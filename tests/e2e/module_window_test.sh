@@ -8,42 +8,18 @@
 # Usage: module_window_test.sh PROGRAM HOST_WINDOW [ARTIFACT_DIR]
 HOST_WINDOW=$2
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 MAX_PERCENT=2
 
-HOST_PIDS=()
-trap 'for pid in "${HOST_PIDS[@]}"; do kill "$pid" 2>/dev/null || true; done; cleanup' EXIT
-
-# start_host WIDTH HEIGHT [KIND]: makes an id as host_window does; its id in $host, its
-# process in $host_pid.
-start_host() {
-    local out=$ARTIFACTS/host_id
-    rm -f "$out"
-    "$HOST_WINDOW" "$@" >"$out" &
-    host_pid=$!
-    HOST_PIDS+=("$host_pid")
-    host=$(poll 100 0.05 cat "$out") || fail "host_window $* gave no id"
-}
-end_host() {
-    kill "$1"
-    wait "$1" 2>/dev/null || true
-}
-
-# Prints something once a client other than the host listens to the window's structure: the
+# True once a client other than the host listens to the window's structure: the
 # module has looked at it and hears of its end from then on.
 looked_at() {
     xwininfo -events -id "$1" 2>/dev/null | sed -n '/Someone wants/,/Do not propagate/p' |
-        grep -q StructureNotify && echo yes
+        grep -q StructureNotify
 }
-
-# The module's window inside $1, or "".
-module_in() {
-    xwininfo -children -id "$1" 2>/dev/null | grep -F '("emberlet" "emberlet")' |
-        awk '{ print $1 }' | head -n1 || true
-}
-retitled_from() { [ "$(title_of "$1")" != "$2" ] && echo yes; }
-has_rate() { [[ $(title_of "$1") =~ fps$ ]] && echo yes; }
+retitled_from() { [ "$(title_of "$1")" != "$2" ]; }
+has_rate() { [[ $(title_of "$1") =~ fps$ ]]; }
 
 start_xvfb -screen 1 320x240x24
 
@@ -52,9 +28,9 @@ start_xvfb -screen 1 320x240x24
 for delay in 0.01 0.02 0.04 0.06 0.08 0.1 0.12 0.16 0.2 0.3; do
     start_host 320 240
     start_program --window-id "$host"
-    poll 250 0.02 looked_at "$host" >/dev/null || fail "the module did not look at $host within 5 s"
+    wait_until 5 looked_at "$host" || fail "the module did not look at $host within 5 s"
     sleep "$delay"
-    end_host "$host_pid"
+    end_host
     wait_exit 5
     [ "$EXIT_STATUS" -eq 0 ] ||
         fail "exit status $EXIT_STATUS with the window destroyed $delay s in, expected 0"
@@ -66,10 +42,10 @@ done
 # ---- out of sight: the window unmapped, then a window it sits in.
 start_host 320 240
 inner=$host
-inner_pid=$host_pid
+inner_pid=$HOST_PID
 start_program --window-id "$inner"
-module=$(poll 250 0.02 module_in "$inner") || fail "no module window inside $inner within 5 s"
-poll 150 0.02 has_rate "$module" >/dev/null || fail "no frame-rate title within 3 s"
+module=$(wait_output 5 program_windows) || fail "no module window within 5 s"
+wait_until 3 has_rate "$module" || fail "no frame-rate title within 3 s"
 start_host 400 300
 outer=$host
 xdotool windowreparent "$inner" "$outer"
@@ -86,13 +62,15 @@ for hidden in "$inner" "$outer"; do
         fail "the module used $used % of a core with $which unmapped (at most $MAX_PERCENT %)"
     mapped_at=$EPOCHREALTIME
     xdotool windowmap --sync "$hidden"
-    poll 150 0.02 retitled_from "$module" "$title" >/dev/null ||
+    wait_until 3 retitled_from "$module" "$title" ||
         fail "no new frame within 3 s of mapping $which again"
     echo "$which mapped again: frames again within $(since "$mapped_at") s"
 done
 kill -TERM "$PROGRAM_PID"
 wait_exit 3
-end_host "$inner_pid"
+end_host
+kill "$inner_pid"
+wait "$inner_pid" 2>/dev/null || true
 
 # ---- ids that cannot hold the fire.
 for kind in input-only pixmap gc other-screen; do
@@ -110,6 +88,6 @@ for kind in input-only pixmap gc other-screen; do
             fail "the $kind ($source) gave other than the program's one line: $(head -c 500 "$PROGRAM_ERR")"
         echo "a $kind ($source): $(cat "$PROGRAM_ERR")"
     done
-    end_host "$host_pid"
+    end_host
 done
 echo "PASS"

@@ -9,10 +9,8 @@
 VIEW_POINTS=$2
 HOST_WINDOW=$3
 set -- "$1" "${4:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
-HOST_PID=
-trap 'kill "$HOST_PID" 2>/dev/null || true; cleanup' EXIT
 
 # The program's window inside window $1 (a child, or the root's child for the root), or "".
 module_in() {
@@ -24,8 +22,8 @@ module_in() {
 # variable named $2. No help box may come first.
 wait_module() {
     local id
-    id=$(poll 250 0.02 module_in "$1") || fail "no window of the program inside $1 within 5 s"
-    poll 150 0.02 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
+    id=$(wait_output 5 module_in "$1") || fail "no window of the program inside $1 within 5 s"
+    wait_output 3 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
     [ -z "$(xwininfo -root -children | grep -F '"Emberlet":' || true)" ] ||
         fail "a top-level Emberlet window (the help box?) appeared"
     printf -v "$2" %s "$id"
@@ -43,14 +41,6 @@ terminate() {
     kill -TERM "$PROGRAM_PID"
     wait_exit 3
     [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM ($1), expected 0"
-}
-
-# Makes a host window of $1x$2 as a screen saver makes one; its id in $host.
-start_host() {
-    rm -f "$ARTIFACTS/host_window_id"
-    "$HOST_WINDOW" "$1" "$2" >"$ARTIFACTS/host_window_id" &
-    HOST_PID=$!
-    host=$(poll 100 0.05 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
 }
 
 start_xvfb
@@ -82,7 +72,7 @@ awk -v d="$moved" 'BEGIN { exit !(d > 0.001) }' ||
 
 # The view follows the window's size.
 xdotool windowsize "$host" 400 300
-poll 150 0.02 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
+wait_output 3 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
 sleep 0.2
 fire_in_place "$(screenshot "$host" module_400x300.png)" 400x300
 echo "--window-id: $rate fps, keys ignored, resize followed"
@@ -101,18 +91,14 @@ done
 # The window goes while the module draws in it, as a screen saver destroys its window when it
 # stops, with SIGTERM just before or without it: the module ends with status 0 and writes
 # nothing. Several rounds, at different points of the module's frames.
-kill "$HOST_PID"
-wait "$HOST_PID" 2>/dev/null || true
-HOST_PID=
+end_host
 for round in 1 2 3 4 5 6; do
     start_host 320 240
     start_program --window-id "$host"
     wait_module "$host" module
     sleep "0.$((round * 13 % 10))"
     [ $((round % 2)) -eq 0 ] && kill -TERM "$PROGRAM_PID"
-    kill "$HOST_PID" # its connection closes, and the window goes with it
-    wait "$HOST_PID" 2>/dev/null || true
-    HOST_PID=
+    end_host
     wait_exit 3
     [ "$EXIT_STATUS" -eq 0 ] ||
         fail "exit status $EXIT_STATUS after the window went (round $round), expected 0: $(head -c 300 "$PROGRAM_ERR")"
@@ -129,10 +115,19 @@ fire_in_place "$(screenshot root root.png)" "${WIDTH}x${HEIGHT}"
 echo "--root: drawn on the root window, ${WIDTH}x${HEIGHT}"
 terminate --root
 
-# A window that does not exist: one line, status 1, and no box.
-start_program --window-id 0x1ffffff0
-wait_exit 5
-[ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist, expected 1"
-grep -qx 'emberlet: Failed to find the window to draw into.' "$PROGRAM_ERR" ||
-    fail "no line saying that the window does not exist"
+# A window that does not exist: one line naming the id and where it came from, status 1, and
+# no box.
+while IFS='|' read -r given line; do
+    read -r -a words <<<"$given"
+    start_program "${words[@]}"
+    wait_exit 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist ($given), expected 1"
+    [ "$(cat "$PROGRAM_ERR")" = "$line" ] ||
+        fail "$given: expected the one line \"$line\", got: $(cat "$PROGRAM_ERR")"
+    echo "$given: $line"
+done <<'EOT'
+--window-id 0x1ffffff0|emberlet: Failed to find the window to draw into (--window-id 0x1ffffff0).
+--window-id 536870896|emberlet: Failed to find the window to draw into (--window-id 0x1ffffff0).
+XSCREENSAVER_WINDOW=0x1ffffff0 --root|emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=0x1ffffff0).
+EOT
 echo "PASS"
