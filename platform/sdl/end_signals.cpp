@@ -26,11 +26,17 @@ volatile sig_atomic_t helper = 0; // the zenity showing the box; 0 for none
 pid_t programPid = 0;
 bool boxChild = false;
 
+// Ends the process by the signal's default action, at once: inside the signal's own handler,
+// where it is held back, too.
 void dieBy(int signal) {
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigaction(signal, &byDefault, nullptr);
     raise(signal);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, signal);
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
 }
 
 // Only calls that are safe in a signal handler.
@@ -38,10 +44,11 @@ void dieBy(int signal) {
     if (helper > 0) {
         kill(pid_t(helper), SIGTERM);
     }
-    if (signalledStatus < 0) {
-        dieBy(int(received)); // delivered as the handler returns
+    if (signalledStatus >= 0) {
+        _exit(int(signalledStatus));
     }
-    _exit(int(signalledStatus));
+    dieBy(int(received));
+    _exit(128 + int(received)); // not reached: the signal has ended the process
 }
 
 void onCleanEndLate(int) {

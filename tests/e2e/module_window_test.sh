@@ -78,14 +78,15 @@ for kind in input-only pixmap gc other-screen; do
     for source in option variable; do
         if [ "$source" = option ]; then
             start_program --window-id "$host"
+            line="emberlet: Failed to find the window to draw into (--window-id $host)."
         else
             start_program XSCREENSAVER_WINDOW="$host"
+            line="emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=$host)."
         fi
         wait_exit 5
         [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for the $kind ($source), expected 1"
-        [ "$(wc -l <"$PROGRAM_ERR")" -eq 1 ] &&
-            grep -qE '^emberlet: Failed to find the window to draw into' "$PROGRAM_ERR" ||
-            fail "the $kind ($source) gave other than the program's one line: $(head -c 500 "$PROGRAM_ERR")"
+        [ "$(cat "$PROGRAM_ERR")" = "$line" ] ||
+            fail "the $kind ($source) gave other than the one line \"$line\": $(head -c 500 "$PROGRAM_ERR")"
         echo "a $kind ($source): $(cat "$PROGRAM_ERR")"
     done
     end_host
