@@ -49,9 +49,9 @@ expected() {
         echo $((128 + $(kill -l "$2")))
     fi
 }
-# arguments MODE: the program's arguments in that mode.
-arguments() {
-    if [ "$1" = module ]; then echo --root; fi
+# start_in MODE: starts the program in that mode.
+start_in() {
+    if [ "$1" = module ]; then start_program --root; else start_program; fi
 }
 
 # ends_within LIMIT EXPECTED WHAT: the program ends within LIMIT seconds of now with status
@@ -68,7 +68,8 @@ ends_within() {
 # ---- stopped before the start: no answer, no signal. The line comes within the 5 s bound.
 stop_xvfb_process
 for args in "" "--fps 30" "--root"; do
-    start_program $args
+    read -r -a words <<<"$args"
+    start_program ${words[@]+"${words[@]}"}
     ends_within 7 1 "stopped server, ${args:-no options}, no signal"
     grep -qx "emberlet: cannot open a display: DISPLAY=$DISPLAY does not answer (5 s)" "$PROGRAM_ERR" ||
         fail "no line saying that the display does not answer: $(head -c 300 "$PROGRAM_ERR")"
@@ -77,7 +78,7 @@ done
 # ---- stopped before the start, then a signal while the program waits for the server.
 for mode in program module; do
     for sig in TERM INT HUP; do
-        start_program $(arguments "$mode")
+        start_in "$mode"
         sleep 1
         kill -"$sig" "$PROGRAM_PID"
         ends_within 2 "$(expected "$mode" "$sig")" "stopped at the start, $mode, SIG$sig"
@@ -94,6 +95,7 @@ for mode in program module; do
             start_program --root
             window=$(wait_output 5 program_windows) || fail "no module window within 5 s"
         fi
+        viewable "$window" || fail "$mode: its window $window is not shown"
         sleep 1
         stop_xvfb_process
         sleep 1

@@ -6,7 +6,7 @@
 # draws at once. An id that cannot hold the fire (an InputOnly window, a pixmap, a GC, a window
 # of another screen) gives the program's own line and status 1, and no text of Xlib's.
 # Usage: module_window_test.sh PROGRAM HOST_WINDOW [ARTIFACT_DIR]
-HOST_WINDOW=$2
+export HOST_WINDOW=$2 # for start_host
 set -- "$1" "${3:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
