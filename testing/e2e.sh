@@ -272,7 +272,7 @@ start_host() {
     rm -f "$ARTIFACTS/host_window_id"
     "$HOST_WINDOW" "$@" >"$ARTIFACTS/host_window_id" &
     HOST_PID=$!
-    host=$(wait_output 5 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+    host=$(wait_output 5 head -n1 "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
 }
 
 # Ends the process of the last start_host: its connection closes, and its window goes with it.

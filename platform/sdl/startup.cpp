@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_decorations.h"
 #include "platform/sdl/x11_display_connection.h"
 #include "platform/sdl/x11_embedded_window.h"
 
@@ -124,14 +125,21 @@ int main(int argc, char* argv[]) {
         // normal one. Elsewhere the process ends by the signal, as it would without the handler.
         endSignalsGiveStatus(0);
     }
-    // Xlib waits for a server's first answer without end: a server that says nothing is given
-    // up on with the line below.
+    // Xlib and the Wayland library wait for a server's first answer without end: a server
+    // that says nothing is given up on with the line below.
     const char* display = std::getenv("DISPLAY");
     const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* silent = nullptr;
     if (display && (settings.screensaver || !driver || std::strstr(driver, "x11")) &&
         !x11DisplayAnswers(DisplayAnswerMs)) {
-        std::fprintf(stderr, "emberlet: cannot open a display: DISPLAY=%s does not answer (%d s)\n",
-                     display, DisplayAnswerMs / 1000);
+        silent = "DISPLAY";
+    } else if (!settings.screensaver && !waylandDisplayAnswers(DisplayAnswerMs)) {
+        silent = "WAYLAND_DISPLAY";
+    }
+    if (silent) {
+        const char* value = std::getenv(silent);
+        std::fprintf(stderr, "emberlet: cannot open a display: %s=%s does not answer (%d s)\n",
+                     silent, value ? value : "wayland-0", DisplayAnswerMs / 1000);
         return 1;
     }
 

@@ -3,17 +3,11 @@
 // in a child it forks; when that child loses the display, the program learns it through a
 // page shared with the child and ends before SDL forks again for another kind of box.
 #include <X11/Xlib.h>
-#include <cerrno>
 #include <csignal>
-#include <fcntl.h>
-#include <poll.h>
 #include <pthread.h>
 #include <sys/mman.h>
-#include <time.h>
-#include <unistd.h>
 
 #include "platform/sdl/display_connection.h"
-#include "platform/sdl/end_signals.h"
 #include "platform/sdl/x11_display_connection.h"
 
 namespace {
@@ -34,63 +28,17 @@ int onBrokenXConnection(Display*) {
     endForLostDisplay();
 }
 
-// Written to by the trial connection's thread once XOpenDisplay has returned.
-int trialDone[2] = {-1, -1};
-
-void* openTrialConnection(void*) {
+// A connection opened and closed again: the server answered, or refused at once.
+void openTrialConnection() {
     if (Display* display = XOpenDisplay(nullptr)) {
         XCloseDisplay(display);
     }
-    const char done = 1;
-    while (write(trialDone[1], &done, 1) < 0 && errno == EINTR) {
-    }
-    return nullptr;
-}
-
-long long nowMs() {
-    timespec now;
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
 }
 
 } // namespace
 
 bool x11DisplayAnswers(int milliseconds) {
-    if (pipe2(trialDone, O_CLOEXEC) != 0) {
-        return true; // no way to wait for it: SDL's own connection is the trial
-    }
-    // The thread takes no end signal: they reach the wait below.
-    sigset_t previous;
-    blockEndSignals(true, &previous);
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, openTrialConnection, nullptr) == 0;
-    pthread_attr_destroy(&attributes);
-    blockEndSignals(false, &previous);
-    if (!started) {
-        close(trialDone[0]);
-        close(trialDone[1]);
-        return true;
-    }
-    const long long deadline = nowMs() + milliseconds;
-    for (;;) {
-        const long long left = deadline - nowMs();
-        pollfd done = {trialDone[0], POLLIN, 0};
-        const int ready = left > 0 ? poll(&done, 1, int(left)) : 0;
-        if (ready > 0) {
-            close(trialDone[0]);
-            close(trialDone[1]);
-            return true;
-        }
-        if (ready == 0) {
-            return false; // the thread stays in Xlib's wait until the process ends
-        }
-        if (errno == EINTR) {
-            endBySignalNow();
-        }
-    }
+    return returnsInTime(openTrialConnection, milliseconds);
 }
 
 void watchX11Connection() {

@@ -2,10 +2,8 @@
 // later, in the program and in the child SDL forks to show its X11 box.
 #pragma once
 
-// Opens a trial connection to the X display on a thread of its own and waits at most
-// `milliseconds` for Xlib to return: false when the server has not answered by then (it
-// accepted the connection and said nothing, as a stopped server or a dead tunnel does). An
-// end signal meanwhile ends the run.
+// Opens and closes a trial connection to the X display, waiting at most `milliseconds` for the
+// server's answer (returnsInTime): false when none came.
 bool x11DisplayAnswers(int milliseconds);
 
 // From now on a broken X connection ends the run (endForLostDisplay).

@@ -4,7 +4,8 @@
 # start, the program gives up with its "cannot open a display" line within its 5 s; stopped at
 # the start or in the middle of the run, interrupt, termination and hang-up end it within 2 s,
 # with the status the same signal gives when the server answers: 128 + the signal's number for
-# the program, the module's own status for the screen saver's module (--root).
+# the program, the module's own status for the screen saver's module (--root). A Wayland
+# compositor stopped before the start is given up on in the same way.
 # Usage: display_hang_test.sh PROGRAM [ARTIFACT_DIR]
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
@@ -95,7 +96,7 @@ for mode in program module; do
             start_program --root
             window=$(wait_output 5 program_windows) || fail "no module window within 5 s"
         fi
-        viewable "$window" || fail "$mode: its window $window is not shown"
+        wait_until 3 viewable "$window" || fail "$mode: its window $window is not shown"
         sleep 1
         stop_xvfb_process
         sleep 1
@@ -105,4 +106,20 @@ for mode in program module; do
         resume_xvfb
     done
 done
+
+# ---- a Wayland compositor stopped before the start.
+start_compositor weston
+kill -STOP "$COMPOSITOR_PID"
+compositor_stopped=yes
+trap '[ -z "$compositor_stopped" ] || kill -CONT "$COMPOSITOR_PID"; resume_xvfb; cleanup' EXIT
+start_program
+ends_within 7 1 "stopped compositor, no signal"
+grep -qx "emberlet: cannot open a display: WAYLAND_DISPLAY=$COMPOSITOR_SOCKET does not answer (5 s)" "$PROGRAM_ERR" ||
+    fail "no line saying that the compositor does not answer: $(head -c 300 "$PROGRAM_ERR")"
+start_program
+sleep 1
+kill -TERM "$PROGRAM_PID"
+ends_within 2 143 "stopped compositor, SIGTERM at the start"
+kill -CONT "$COMPOSITOR_PID"
+compositor_stopped=
 echo "PASS"

@@ -3,20 +3,39 @@
  * is mapped, then stays until it is killed, listening to none of its own events, so that what
  * others listen to shows in `xwininfo -events`. KIND makes an id that cannot hold the module's
  * window instead: an InputOnly window, a pixmap, a GC, or a window on the display's second
- * screen. Usage: host_window WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen] */
+ * screen. With DESTROY_AFTER, the window is destroyed that many seconds after SIGUSR1, and a
+ * second line says whether another client had looked at it by then: "seen" when one listened
+ * to its structure, "unseen" when none did (read and destroyed with the server grabbed, so
+ * that nobody looks in between).
+ * Usage: host_window WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen [DESTROY_AFTER]] */
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <time.h>
 #include <unistd.h>
 
+static volatile sig_atomic_t started = 0;
+
+static void onStart(int signal) {
+    (void)signal;
+    started = 1;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        fprintf(stderr, "usage: %s WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen]\n",
+    if (argc < 3 || argc > 5) {
+        fprintf(stderr,
+                "usage: %s WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen "
+                "[DESTROY_AFTER]]\n",
                 argv[0]);
         return 2;
     }
-    const char* kind = argc == 4 ? argv[3] : "window";
+    const char* kind = argc >= 4 ? argv[3] : "window";
+    const double destroyAfter = argc == 5 ? atof(argv[4]) : -1;
+    if (destroyAfter >= 0) {
+        signal(SIGUSR1, onStart);
+    }
     Display* display = XOpenDisplay(NULL);
     if (!display) {
         fprintf(stderr, "host_window: cannot open the display\n");
@@ -61,7 +80,24 @@ int main(int argc, char** argv) {
     XSync(display, False);
     printf("0x%lx\n", id);
     fflush(stdout);
-    for (;;) {
+    if (destroyAfter < 0) {
+        for (;;) {
+            pause();
+        }
+    }
+    while (!started) {
         pause();
     }
+    struct timespec delay = {(time_t)destroyAfter,
+                             (long)((destroyAfter - (double)(time_t)destroyAfter) * 1e9)};
+    while (nanosleep(&delay, &delay) != 0) {
+    }
+    XGrabServer(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, (Window)id, &attributes);
+    XDestroyWindow(display, (Window)id);
+    XUngrabServer(display);
+    XSync(display, False);
+    printf("%s\n", (attributes.all_event_masks & StructureNotifyMask) ? "seen" : "unseen");
+    return 0;
 }
