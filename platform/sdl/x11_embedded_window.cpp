@@ -307,7 +307,17 @@ int embeddingConnections(int fds[2]) {
 void followParents() {
     Display* display = watchDisplay;
     bool sightChanged = false;
-    while (display && XPending(display) > 0) {
+    // Reading the sight of a child can queue further news: it is taken before the wait.
+    while (display && (XPending(display) > 0 || sightChanged)) {
+        if (sightChanged && XQLength(display) == 0) {
+            sightChanged = false;
+            for (PlatformWindow& window : windowTable) {
+                if (window.used && window.parentId != 0 && window.visible) {
+                    followSight(&window);
+                }
+            }
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
         sightChanged = sightChanged || event.type == MapNotify || event.type == UnmapNotify ||
@@ -324,13 +334,6 @@ void followParents() {
             } else if (event.type == DestroyNotify &&
                        event.xdestroywindow.window == window.parentId) {
                 PostMessageA(&window, WM_CLOSE, 0, 0); // the child went with its parent
-            }
-        }
-    }
-    if (sightChanged) {
-        for (PlatformWindow& window : windowTable) {
-            if (window.used && window.parentId != 0 && window.visible) {
-                followSight(&window);
             }
         }
     }
