@@ -20,7 +20,6 @@ constexpr long CleanEndMicroseconds = 500000;
 
 volatile sig_atomic_t received = 0;
 volatile sig_atomic_t deadlineSet = 0;
-volatile sig_atomic_t signalledStatus = -1; // the exit status an end signal gives; -1: its own end
 volatile sig_atomic_t boxUp = 0;
 volatile sig_atomic_t helper = 0; // the zenity showing the box; 0 for none
 pid_t programPid = 0;
@@ -43,9 +42,6 @@ void dieBy(int signal) {
 [[noreturn]] void endNow() {
     if (helper > 0) {
         kill(pid_t(helper), SIGTERM);
-    }
-    if (signalledStatus >= 0) {
-        _exit(int(signalledStatus));
     }
     dieBy(int(received));
     _exit(128 + int(received)); // not reached: the signal has ended the process
@@ -112,13 +108,9 @@ int endSignal() {
 }
 
 void endAsSignalled() {
-    if (received != 0 && signalledStatus < 0) {
+    if (received != 0) {
         dieBy(int(received));
     }
-}
-
-void endSignalsGiveStatus(int status) {
-    signalledStatus = status;
 }
 
 void endBySignalNow() {

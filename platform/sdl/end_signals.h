@@ -10,12 +10,9 @@
 void catchEndSignals();
 // The signal recorded, or 0.
 int endSignal();
-// At the very end: with a signal recorded, the process ends by it (unless it gives a status).
+// At the very end: with a signal recorded, the process ends by it.
 void endAsSignalled();
-// From now on an end signal's end is exit status `status`, not the signal's own end (a screen
-// saver's module, stopped with SIGTERM as a matter of course).
-void endSignalsGiveStatus(int status);
-// With a signal recorded, ends the process now, as the clean end would.
+// With a signal recorded, ends the process now by it, as the clean end would.
 void endBySignalNow();
 // From beginBox to endBox a box is up: a signal ends the process at once, and the box's
 // helper with it (a child SDL forks for its box goes by itself).

@@ -120,11 +120,6 @@ int main(int argc, char* argv[]) {
     // the run also while a display that does not answer holds it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catchEndSignals();
-    if (settings.screensaver) {
-        // A screen saver's module is stopped with SIGTERM as a matter of course: that end is a
-        // normal one. Elsewhere the process ends by the signal, as it would without the handler.
-        endSignalsGiveStatus(0);
-    }
     // Xlib and the Wayland library wait for a server's first answer without end: a server
     // that says nothing is given up on with the line below.
     const char* display = std::getenv("DISPLAY");
@@ -178,6 +173,9 @@ int main(int argc, char* argv[]) {
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();
+    // Ended by a signal, the process ends by it, as it would without the handler: a screen
+    // saver's module too, since xscreensaver counts only an end by the SIGTERM it sent as a
+    // normal one (an exit status, 0 included, it logs as abnormal).
     endAsSignalled();
     return status;
 }
