@@ -12,7 +12,7 @@ mergeInto(LibraryManager.library, {
     boxOpen: false,
     gl: null,
     glState: null,
-    swaps: 0,         // frames shown, for the test clock
+    swaps: 0,         // frames shown (window.emberletFrames), for tests and the test clock
     clockReads: 0,
     push: function (type, a, b, c) {
       if (EMB.events.length < 256) EMB.events.push([type, a, b, c]);
@@ -95,15 +95,22 @@ mergeInto(LibraryManager.library, {
   },
 
   // Sleeps until the browser's next animation frame. A hidden page has none, so it sleeps.
+  // A test may hand a `grab` callback (the frame as a PNG address, taken before the browser
+  // shows it), at frame `grabAt` or the next one, and hold the run on frame `stopAt`.
   emberletWaitFrame__deps: ['$EMB'],
   emberletWaitFrame: function () {
-    EMB.swaps++;
-    var test = window.emberletTest;
-    if (test && test.captureAt === EMB.swaps) test.capture = EMB.canvas.toDataURL('image/png');
-    if (test && test.stopAt === EMB.swaps) {
-      return Asyncify.handleSleep(function () {}); // held on that frame for the test to read
-    }
+    // Asyncify calls this again as the program resumes: only the first call's callback runs.
     return Asyncify.handleSleep(function (wakeUp) {
+      window.emberletFrames = ++EMB.swaps;
+      var test = window.emberletTest;
+      if (test) {
+        if (test.grab && (!test.grabAt || test.grabAt === EMB.swaps)) {
+          var grab = test.grab;
+          test.grab = null;
+          grab(EMB.canvas.toDataURL('image/png'));
+        }
+        if (test.stopAt === EMB.swaps) return;
+      }
       requestAnimationFrame(function () { wakeUp(0); });
     });
   },

@@ -14,9 +14,9 @@ const types = {
 // Serves `root`; resolves to {url, server, setOffline(bool), requests}.
 export function serveSite(root, port = 0) {
   let offline = false;
-  const state = {requests: 0};
+  const state = {requests: []}; // the paths asked for, in order
   const server = http.createServer((request, response) => {
-    state.requests++;
+    state.requests.push(request.url);
     if (offline) {
       request.socket.destroy();
       return;
