@@ -7,10 +7,10 @@ namespace {
 
 constexpr int QueueSize = 256;
 MSG queue[QueueSize];
-int queuedFlags[QueueSize];    // modifier flags and typed character of each key message
+int queuedFlags[QueueSize]; // modifier flags and typed character of each key message
 int queuedChars[QueueSize];
-int takenFlags = 0;            // those of the key message last taken, for GetKeyState
-int takenChar = -1;            // and the character it types, for TranslateMessage
+int takenFlags = 0; // those of the key message last taken, for GetKeyState
+int takenChar = -1; // and the character it types, for TranslateMessage
 int queueHead = 0;
 int queueCount = 0;
 
@@ -140,8 +140,8 @@ DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD milliseconds, 
     if (queueCount != 0 || quitPosted) {
         return WAIT_OBJECT_0;
     }
-    const int wait = milliseconds == INFINITE ? -1 : int(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF
-                                                                                 : milliseconds);
+    const int wait =
+        milliseconds == INFINITE ? -1 : int(milliseconds > 0x7FFFFFFF ? 0x7FFFFFFF : milliseconds);
     return emberletWait(wait) ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }
 

@@ -21,8 +21,8 @@ struct ClassEntry {
 constexpr int MaxClasses = 4;
 ClassEntry classTable[MaxClasses];
 PlatformCursor arrowCursor;
-PlatformWindow desktopWindow = {true, true, nullptr, 0, "", {nullptr}, false, true, false,
-                                false, 0, 0};
+PlatformWindow desktopWindow = {true,  true, nullptr, 0,     "", {nullptr},
+                                false, true, false,   false, 0,  0};
 
 void copyTitle(char* to, const char* from) {
     std::strncpy(to, from ? from : "", 255);

@@ -10,7 +10,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {brightest, decodePng, meanDifference, pixel, rmse} from './png.mjs';
-import {serveSite} from './site_server.mjs';
+import {serveSite} from '../../scripts/serve.mjs';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -184,7 +184,7 @@ const cases = {
     const pausedLater = await grab(page, 'run_paused_later');
     check(meanDifference(paused, pausedLater) === 0, 'the picture moved after ENTER');
 
-    await page.keyboard.press('Space');
+    await page.keyboard.press(' ');
     await sleep(500);
     const turning = await grab(page, 'run_turning');
     await sleep(400);

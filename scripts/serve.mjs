@@ -1,6 +1,6 @@
-// A static server of the built site on 127.0.0.1 and a free port, for the page's tests and
-// `scripts/web.sh --serve`. It can go offline (every request refused) to show the service
-// worker's copy.
+// A static server of the built site on 127.0.0.1 (a free port unless one is given), for
+// `scripts/web.sh --serve` and the page's tests, which can make it go offline (every request
+// refused) to see the service worker's copy.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -46,7 +46,7 @@ export function serveSite(root, port = 0) {
   });
 }
 
-// node site_server.mjs DIR [PORT]: serves DIR until interrupted.
+// node serve.mjs DIR [PORT]: serves DIR until interrupted.
 if (import.meta.url === `file://${process.argv[1]}`) {
   const root = path.resolve(process.argv[2] || '.');
   const site = await serveSite(root, Number(process.argv[3] || 0));
