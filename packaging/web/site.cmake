@@ -1,7 +1,9 @@
-# Puts the site together: the page's files, the program, the icon in the sizes the manifest
-# names, and the service worker whose cache is named for the files' contents, so that a new
-# build replaces an old visitor's copy. Then the zip of the folder.
+# Puts the site together afresh: the page's files, the program, the icon as SVG (any size) and
+# as the 192-pixel PNG that home screens without SVG take, and the service worker whose cache
+# is named for the files' contents, so that a new build replaces an old visitor's copy. Then
+# the zip of the folder.
 string(REPLACE "," ";" PAGE_FILES "${PAGE_FILES}")
+file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE})
 foreach(name ${PAGE_FILES})
     configure_file(${SOURCE}/${name} ${SITE}/${name} COPYONLY)
@@ -10,7 +12,7 @@ get_filename_component(program_dir ${PROGRAM} DIRECTORY)
 configure_file(${PROGRAM} ${SITE}/emberlet.js COPYONLY)
 configure_file(${program_dir}/emberlet.wasm ${SITE}/emberlet.wasm COPYONLY)
 configure_file(${ICON} ${SITE}/emberlet.svg COPYONLY)
-foreach(size 192 512)
+foreach(size 192)
     execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${SITE}/emberlet-${size}.png
                             ${ICON} RESULT_VARIABLE rc)
     if(NOT rc EQUAL 0)

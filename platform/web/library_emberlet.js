@@ -61,6 +61,12 @@ mergeInto(LibraryManager.library, {
     });
     window.addEventListener('resize', function () { EMB.push(2, 0, 0, 0); });
     document.addEventListener('fullscreenchange', function () { EMB.push(2, 0, 0, 0); });
+    // A new pixel ratio (another screen, the zoom) may leave the page's size as it was.
+    (function watchRatio() {
+      if (!window.matchMedia) return;
+      matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+          .addEventListener('change', function () { EMB.push(2, 0, 0, 0); watchRatio(); }, {once: true});
+    })();
     document.addEventListener('visibilitychange', function () { EMB.push(3, 0, 0, 0); });
     // The page's own controls (the touch bar) type the command characters.
     window.emberletType = function (code) { if (!EMB.boxOpen) EMB.push(1, 0, code, 0); };
@@ -102,6 +108,7 @@ mergeInto(LibraryManager.library, {
     // Asyncify calls this again as the program resumes: only the first call's callback runs.
     return Asyncify.handleSleep(function (wakeUp) {
       window.emberletFrames = ++EMB.swaps;
+      if (EMB.swaps === 1) window.emberletFirstFrameAt = performance.now();
       var test = window.emberletTest;
       if (test) {
         if (test.grab && (!test.grabAt || test.grabAt === EMB.swaps)) {
@@ -116,6 +123,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The modal box: OK (and Cancel) as buttons; ENTER is OK, ESC is Cancel. IDOK 1, IDCANCEL 2.
+  // The times it was shown and answered, and of the first frame, are kept for the benchmark.
   emberletMessageBox__deps: ['$EMB'],
   emberletMessageBox: function (text, caption, flags) {
     text = UTF8ToString(text);
@@ -135,6 +143,7 @@ mergeInto(LibraryManager.library, {
         ok.onclick = cancel.onclick = box.onkeydown = box.oncancel = null;
         if (box.open) box.close();
         EMB.boxOpen = false;
+        window.emberletAnsweredAt = performance.now();
         document.documentElement.removeAttribute('data-box');
         // The answer goes to the program after this event, so its keys end here.
         setTimeout(function () { wakeUp(value); }, 0);
@@ -151,6 +160,7 @@ mergeInto(LibraryManager.library, {
       EMB.boxOpen = true;
       box.showModal();
       ok.focus();
+      window.emberletBoxShownAt = performance.now();
       document.documentElement.setAttribute('data-box', caption);
     });
   },
@@ -238,7 +248,7 @@ mergeInto(LibraryManager.library, {
     gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
     gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
     EMB.gl = gl;
-    EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0};
+    EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0, matrix: null};
     return 1;
   },
 
@@ -248,7 +258,13 @@ mergeInto(LibraryManager.library, {
   emberletGlDraw: function (vertices, count, matrix) {
     var gl = EMB.gl, s = EMB.glState;
     if (!gl) return;
-    gl.uniformMatrix4fv(s.transform, false, HEAPF32.subarray(matrix >> 2, (matrix >> 2) + 16));
+    // The matrix lives at one address: its view is made once. The vertices' view follows the
+    // count, the one object a draw call makes.
+    if (s.matrixAt !== matrix) {
+      s.matrixAt = matrix;
+      s.matrix = HEAPF32.subarray(matrix >> 2, (matrix >> 2) + 16);
+    }
+    gl.uniformMatrix4fv(s.transform, false, s.matrix);
     var data = HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 7);
     if (count > s.size) {
       s.size = count;

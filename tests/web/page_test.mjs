@@ -289,6 +289,24 @@ const cases = {
     }
   },
 
+  // The manifest the page links names the program and icons the server has, for installing.
+  async manifest(context) {
+    const page = await openPage(context);
+    const found = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const response = await fetch(new URL(icon.src, link.href));
+        icons.push(`${icon.src} ${icon.sizes} ${response.status} ${response.headers.get('content-type')}`);
+      }
+      return {name: manifest.name, display: manifest.display, start: manifest.start_url, icons};
+    });
+    check(found.name === 'Emberlet' && found.start === './', `the manifest: ${JSON.stringify(found)}`);
+    check(found.icons.some((i) => / any 200 image\/svg\+xml$/.test(i)) &&
+          found.icons.some((i) => / 192x192 200 image\/png$/.test(i)), `the icons: ${found.icons.join('; ')}`);
+  },
+
   // On a touch screen the bar's three buttons give the three commands.
   async touch(context) {
     const page = await openPage(context, '', {width: 640, height: 480, hasTouch: true, isMobile: true});
