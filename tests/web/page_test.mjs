@@ -213,6 +213,34 @@ const cases = {
     check(mean > 27 && mean < 31, `with ?fps=30 the title read ${rates.join(', ')}`);
   },
 
+  // ?fullscreen fills the screen with the canvas as OK is pressed; F11 leaves and enters it
+  // again, and the canvas follows the page's size each time (headless Chromium keeps the size
+  // the test set, Firefox takes its screen's).
+  async fullscreen(context) {
+    const page = await openPage(context, '?fullscreen');
+    await startFire(page);
+    const state = () => page.evaluate(() => ({element: document.fullscreenElement && document.fullscreenElement.id,
+      canvas: `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`,
+      page: `${innerWidth * devicePixelRatio}x${innerHeight * devicePixelRatio}`}));
+    const wait = (want) => page.waitForFunction((w) => (document.fullscreenElement !== null) === w,
+                                                {timeout: 5000, polling: 50}, want);
+    await wait(true).catch(() => {});
+    let now = await state();
+    check(now.element === 'canvas', `after OK with ?fullscreen the fullscreen element is ${now.element}`);
+    await sleep(500);
+    now = await state();
+    check(now.canvas === now.page, `in fullscreen the canvas is ${now.canvas}, the page ${now.page}`);
+    console.log(`  fullscreen: the canvas ${now.canvas}`);
+    await page.keyboard.press('F11');
+    await wait(false).catch(() => {});
+    await sleep(500);
+    now = await state();
+    check(now.element === null && now.canvas === '640x480', `after F11: ${JSON.stringify(now)}`);
+    await page.keyboard.press('F11');
+    await wait(true).catch(() => {});
+    check((await state()).element === 'canvas', 'F11 did not bring fullscreen back');
+  },
+
   // A wrong option in the address ends the run with status 2 and its line on the page.
   async wrong_option(context) {
     const page = await openPage(context, '?fps=0');
