@@ -97,9 +97,11 @@ web_build=build-web
 if [ ${#web_units[@]} -gt 0 ] && [ -f "$web_build/compile_commands.json" ]; then
     echo "== clang-tidy, web: ${#web_units[@]} translation units, with $web_build/compile_commands.json"
     # clang for Emscripten's target, with the headers of its prebuilt sysroot, libc++'s first.
+    # For that target clang-tidy 14 takes the extern declarations of command_line.h for
+    # definitions with an initialiser; the check stays on for every other build.
     sysroot=/usr/share/emscripten/cache/sysroot/include
     web_args=(--extra-arg=--target=wasm32-unknown-emscripten "--extra-arg=-isystem$sysroot/c++/v1"
-              "--extra-arg=-isystem$sysroot")
+              "--extra-arg=-isystem$sysroot" --checks=-bugprone-dynamic-static-initializers)
     rc=0
     for unit in "${web_units[@]}"; do
         out=$(clang-tidy -p "$web_build" --quiet --extra-arg=-Wno-ignored-optimization-argument \

@@ -5,7 +5,7 @@
 #include <cstdio>
 
 #include "platform/additions.h"
-#include "platform/web/web_internal.h"
+#include "platform/web/page.h"
 
 namespace {
 

@@ -1,7 +1,10 @@
 // Pixel format, OpenGL context and buffer swap of the web home: the canvas's WebGL 1 context
 // under the GL subset; a swap shows the frame and waits for the browser's next animation frame.
+#include "platform/web/gl_context.h"
+
 #include "platform/web/gl_subset.h"
-#include "platform/web/web_internal.h"
+#include "platform/web/page.h"
+#include "platform/web/window_table.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
-#include "platform/web/web_internal.h"
+#include "platform/web/page.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Modal message boxes of the web home: the page's <dialog>, answered by its buttons, ENTER
 // (OK) or ESC (Cancel). A page without the dialog shows no box.
 #include "platform/additions.h"
-#include "platform/web/web_internal.h"
+#include "platform/web/page.h"
 
 namespace {
 

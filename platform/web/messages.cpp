@@ -1,7 +1,9 @@
 // The message queue of the web home: the page's keys, size and visibility changes become
 // messages; the waits suspend the program until the page has news, so a hidden page costs
 // nothing.
-#include "platform/web/web_internal.h"
+#include "platform/web/messages.h"
+#include "platform/web/page.h"
+#include "platform/web/window_table.h"
 
 namespace {
 
@@ -38,8 +40,7 @@ PlatformWindow* windowNeedingPaint() {
     return nullptr;
 }
 
-} // namespace
-
+// Takes the page's waiting events into the message queue.
 void pumpEvents() {
     int event[4];
     while (emberletNextEvent(event)) {
@@ -73,6 +74,7 @@ void pumpEvents() {
         }
     }
 }
+} // namespace
 
 void purgeMessages(PlatformWindow* window) {
     int kept = 0;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "platform/command_line.h"
-#include "platform/web/web_internal.h"
+#include "platform/web/page.h"
 
 struct PlatformInstance {};
 

@@ -3,14 +3,18 @@
 #include <cstring>
 
 #include "platform/additions.h"
-#include "platform/web/web_internal.h"
+#include "platform/web/gl_context.h"
+#include "platform/web/messages.h"
+#include "platform/web/page.h"
+#include "platform/web/window_table.h"
 
 struct PlatformCursor {};
 
 PlatformWindow windowTable[MaxWindows];
-bool startFullscreen = false;
 
 namespace {
+
+bool startFullscreen = false; // from the settings: fullscreen as the window is first shown
 
 struct ClassEntry {
     bool used;
@@ -135,29 +139,29 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     return window;
 }
 
-BOOL ShowWindow(HWND handle, int) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window || window->desktop) {
+BOOL ShowWindow(HWND window, int) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
         return 0;
     }
-    const bool wasVisible = window->visible;
-    window->visible = true;
-    window->needsPaint = true;
+    const bool wasVisible = found->visible;
+    found->visible = true;
+    found->needsPaint = true;
     // Right after the help box's OK the page may still ask for fullscreen.
     if (!wasVisible && startFullscreen) {
         emberletSwitchFullscreen();
     }
-    reportSize(window);
+    reportSize(found);
     return wasVisible ? 1 : 0;
 }
 
-BOOL UpdateWindow(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window || window->desktop) {
+BOOL UpdateWindow(HWND window) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
         return 0;
     }
-    if (window->needsPaint && window->visible) {
-        window->procedure(window, WM_PAINT, 0, 0);
+    if (found->needsPaint && found->visible) {
+        found->procedure(found, WM_PAINT, 0, 0);
     }
     return 1;
 }
@@ -170,65 +174,65 @@ BOOL IsIconic(HWND) {
     return 0; // a page is hidden, never minimised: IsWindowVisible says so
 }
 
-BOOL IsWindowVisible(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    return window && window->visible && !emberletPageHidden() ? 1 : 0;
+BOOL IsWindowVisible(HWND window) {
+    PlatformWindow* found = liveWindow(window);
+    return found && found->visible && !emberletPageHidden() ? 1 : 0;
 }
 
-BOOL GetClientRect(HWND handle, RECT* rect) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window || !rect) {
+BOOL GetClientRect(HWND window, RECT* rect) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || !rect) {
         return 0;
     }
     int width = 0, height = 0;
-    if (window->desktop) {
-        clientSize(window, width, height);
+    if (found->desktop) {
+        clientSize(found, width, height);
     } else {
-        width = window->reportedWidth;
-        height = window->reportedHeight;
+        width = found->reportedWidth;
+        height = found->reportedHeight;
     }
     *rect = RECT{0, 0, width, height};
     return 1;
 }
 
-BOOL InvalidateRect(HWND handle, const RECT*, BOOL) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window || window->desktop) {
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
         return 0;
     }
-    window->needsPaint = true;
+    found->needsPaint = true;
     return 1;
 }
 
-BOOL ValidateRect(HWND handle, const RECT*) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window || window->desktop) {
+BOOL ValidateRect(HWND window, const RECT*) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
         return 0;
     }
-    window->needsPaint = false;
+    found->needsPaint = false;
     return 1;
 }
 
-HDC GetDC(HWND handle) {
-    PlatformWindow* window = liveWindow(handle);
-    return window && !window->desktop ? &window->dc : nullptr;
+HDC GetDC(HWND window) {
+    PlatformWindow* found = liveWindow(window);
+    return found && !found->desktop ? &found->dc : nullptr;
 }
 
-LRESULT DefWindowProcA(HWND handle, UINT message, WPARAM, LPARAM) {
-    PlatformWindow* window = liveWindow(handle);
-    if (message == WM_CLOSE && window && !window->desktop) {
-        destroyWindow(window);
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+    PlatformWindow* found = liveWindow(window);
+    if (message == WM_CLOSE && found && !found->desktop) {
+        destroyWindow(found);
     }
     return 0;
 }
 
-BOOL SetWindowTextA(HWND handle, const char* text) {
-    PlatformWindow* window = liveWindow(handle);
-    if (!window || window->desktop) {
+BOOL SetWindowTextA(HWND window, const char* text) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
         return 0;
     }
-    copyTitle(window->title, text);
-    emberletSetTitle(window->title);
+    copyTitle(found->title, text);
+    emberletSetTitle(found->title);
     return 1;
 }
 
@@ -236,8 +240,8 @@ void useSettings(const Settings& settings) {
     startFullscreen = settings.fullscreen;
 }
 
-void switchFullscreen(HWND handle) {
-    if (liveWindow(handle)) {
+void switchFullscreen(HWND window) {
+    if (liveWindow(window)) {
         emberletSwitchFullscreen(); // the size change comes back as a resize event
     }
 }
