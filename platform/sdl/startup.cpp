@@ -146,10 +146,9 @@ int main(int argc, char* argv[]) {
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();
-    // A screen saver's module is stopped with SIGTERM as a matter of course: that end is a
-    // normal one. Elsewhere the process ends by the signal, as it would without the handler.
-    if (!settings.screensaver) {
-        endAsSignalled();
-    }
+    // Ended by a signal, the process ends by it, as it would without the handler: a screen
+    // saver's module too, since xscreensaver counts only an end by the SIGTERM it sent as a
+    // normal one (an exit status, 0 included, it logs as abnormal).
+    endAsSignalled();
     return status;
 }
