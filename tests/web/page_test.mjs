@@ -319,10 +319,11 @@ const cases = {
     site.setOffline(true);
     try {
       const before = site.state.requests.length;
-      await page.reload({waitUntil: 'load'});
-      await startFire(page);
+      await page.close();
+      const again = await openPage(context); // the second visit, in a new tab
+      await startFire(again);
       await sleep(1000);
-      fireInPlace(await grab(page, 'offline_fire'), 'offline');
+      fireInPlace(await grab(again, 'offline_fire'), 'offline');
       // The browser itself may still look for a newer worker, or for a favicon.
       const asked = site.state.requests.slice(before)
                       .filter((url) => !/^\/(service-worker\.js|favicon\.ico)(\?|$)/.test(url));
