@@ -7,8 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build="build-bench"
+cmake --preset bench >/dev/null
 cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
     clear_swap_program bare_window startup_probe >/dev/null
 out=$(mktemp -d)
@@ -129,12 +129,12 @@ for b in Steady Turning FullStore; do
 done
 printf "  %-44s %7s us %8s ns %8s\n" "floor (the unavoidable per-flame work)" \
     "$(us scene BM_Floor_1024)" "$(ns_per_flame BM_Floor_1024)" 1024
-echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave $(echo $ratios))"
+echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave ${ratios//$'\n'/ })"
 printf "  %-44s %7s us %8s ns %8s\n" "60 fps, camera turning" "$(us scene "$scene60")" \
     "$(ns_per_flame "$scene60")" "$(field scene "$scene60" flames)"
 printf "  %-44s %7s us %8s ns %8s\n" "plain single-file step, same run" "$(us scene "$plain60")" \
     "$(ns_per_flame "$plain60")" "$(field scene "$plain60" flames)"
-echo "  ratio updateScene / plain step, 60 fps turning: $(echo "$plain_ratios" | sed -n 2p) (goal at most 1.0; middle of three processes: $(echo $plain_ratios))"
+echo "  ratio updateScene / plain step, 60 fps turning: $(echo "$plain_ratios" | sed -n 2p) (goal at most 1.0; middle of three processes: ${plain_ratios//$'\n'/ })"
 echo
 
 ms() { calc "%.2f" "$(field frame "$1/real_time" real_time) / 1e6"; }
