@@ -11,6 +11,7 @@ SetCompressor /SOLID lzma
 
 !include MUI2.nsh
 !include x64.nsh
+!include FileFunc.nsh
 
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\Emberlet"
 
@@ -52,6 +53,7 @@ FunctionEnd
 Section "Emberlet"
     SetOutPath "$INSTDIR"
     File "${STAGE}\emberlet.exe"
+    File "${STAGE}\emberlet.com"
     File "${STAGE}\LICENSE.txt"
     File "${STAGE}\README.txt"
     ${DisableX64FSRedirection}
@@ -69,6 +71,13 @@ Section "Emberlet"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
     WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
     WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+    ; The size Apps shows, in KiB: the folder and the screen saver in System32.
+    ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+    ${DisableX64FSRedirection}
+    ${GetSize} "$SYSDIR" "/M=emberlet.scr /S=0K /G=0" $3 $1 $2
+    ${EnableX64FSRedirection}
+    IntOp $0 $0 + $3
+    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
     WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -76,6 +85,7 @@ SectionEnd
 Section "Uninstall"
     Delete "$SMPROGRAMS\Emberlet.lnk"
     Delete "$INSTDIR\emberlet.exe"
+    Delete "$INSTDIR\emberlet.com"
     ${DisableX64FSRedirection}
     Delete "$SYSDIR\emberlet.scr"
     ${EnableX64FSRedirection}

@@ -129,10 +129,19 @@ fire_in_place "$(screenshot root root.png)" "${WIDTH}x${HEIGHT}"
 echo "--root: drawn on the root window, ${WIDTH}x${HEIGHT}"
 terminate --root
 
-# A window that does not exist: one line, status 1, and no box.
-start_program --window-id 0x1ffffff0
-wait_exit 5
-[ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist, expected 1"
-grep -qx 'emberlet: Failed to find the window to draw into.' "$PROGRAM_ERR" ||
-    fail "no line saying that the window does not exist"
+# A window that does not exist: one line naming the id and where it came from, status 1, and
+# no box.
+while IFS='|' read -r given line; do
+    read -r -a words <<<"$given"
+    start_program "${words[@]}"
+    wait_exit 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist ($given), expected 1"
+    [ "$(cat "$PROGRAM_ERR")" = "$line" ] ||
+        fail "$given: expected the one line \"$line\", got: $(cat "$PROGRAM_ERR")"
+    echo "$given: $line"
+done <<'EOT'
+--window-id 0x1ffffff0|emberlet: Failed to find the window to draw into (--window-id 0x1ffffff0).
+--window-id 536870896|emberlet: Failed to find the window to draw into (--window-id 0x1ffffff0).
+XSCREENSAVER_WINDOW=0x1ffffff0 --root|emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=0x1ffffff0).
+EOT
 echo "PASS"

@@ -2,8 +2,10 @@
 # The installer under Wine: /S installs silently into Program Files with the Start-menu entry
 # and the uninstaller's registration (version, publisher, icon), and the screen saver in
 # System32; the installed program gives its version on a console and passes the end-to-end run
-# (run_test.sh); the uninstaller's /S removes every file, the entry, the screen saver and the
-# registration.
+# (run_test.sh); the registration's size is that of the files; the uninstaller run by a script
+# in the form the README gives (a copy of it in %TEMP%, /S, _?= the folder, waited for) has
+# removed every file, the entry, the screen saver and the registration when it returns, and
+# leaves nothing in %TEMP%.
 # Usage: installer_test.sh WINE_RUN SETUP VERSION VIEW_POINTS SEND_DELETE_WINDOW [ARTIFACT_DIR]
 SETUP=$2
 VERSION=$3
@@ -24,7 +26,7 @@ registry() {
 
 DISPLAY='' "$WINE_RUN" "$SETUP" /S || fail "the silent install ended with status $?"
 wine_session_end
-for file in emberlet.exe LICENSE.txt README.txt uninstall.exe; do
+for file in emberlet.exe emberlet.com LICENSE.txt README.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install left no $file in Program Files\\Emberlet"
 done
 [ -f "$entry" ] || fail "no Start-menu entry"
@@ -33,6 +35,11 @@ cmp -s "$saver" "$installed/emberlet.exe" || fail "the install left no copy of t
 [ "$(registry DisplayVersion)" = "$VERSION" ] || fail "registered version \"$(registry DisplayVersion)\""
 [ "$(registry Publisher)" = "The Emberlet authors" ] || fail "registered publisher \"$(registry Publisher)\""
 [[ $(registry DisplayIcon) == *emberlet.exe* ]] || fail "registered icon \"$(registry DisplayIcon)\""
+# The size Apps shows, in KiB, is that of the folder and the screen saver.
+bytes=$(cat "$installed"/* "$saver" | wc -c)
+size=$(registry EstimatedSize)
+[ -n "$size" ] && [ $((size)) -ge $((bytes / 1024 - 4)) ] && [ $((size)) -le $((bytes / 1024 + 8)) ] ||
+    fail "registered size \"$size\", expected about $((bytes / 1024)) KiB"
 echo "ok: /S installed $(find "$installed" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' '), the Start-menu entry and the registration"
 
 version=$(DISPLAY='' "$WINE_RUN" "$installed/emberlet.exe" --version | tr -d '\r')
@@ -43,11 +50,25 @@ bash "$(dirname "$0")/run_test.sh" "$WINE_RUN" "$installed/emberlet.exe" "$VIEW_
     fail "the installed program failed the end-to-end run: $(tail -5 "$ARTIFACTS/installed_run.log")"
 echo "ok: the installed program passes the end-to-end run"
 
-# The uninstaller copies itself away and runs from there: its end is that of the Wine session.
-DISPLAY='' "$WINE_RUN" "$installed/uninstall.exe" /S || fail "the silent uninstall ended with status $?"
-WINEPREFIX=$WINE_DIR/prefix wineserver -w
+# The uninstaller as a script runs it: a copy in %TEMP% that removes the folder named by _?=
+# and is waited for, then deleted.
+temp=$(DISPLAY='' "$WINE_RUN" cmd /c echo %TEMP% | tr -d '\r')
+temp_unix=$(DISPLAY='' "$WINE_RUN" winepath -u "$temp" 2>/dev/null | tr -d '\r')
+[ -d "$temp_unix" ] || fail "cannot find %TEMP% ($temp)"
+ls -A "$temp_unix" >"$ARTIFACTS/temp_before"
+printf '%s\r\n' '@echo off' \
+    'copy "C:\Program Files\Emberlet\uninstall.exe" "%TEMP%\emberlet-uninstall.exe" >nul' \
+    'start "" /wait "%TEMP%\emberlet-uninstall.exe" /S _?=C:\Program Files\Emberlet' \
+    'set status=%errorlevel%' \
+    'del "%TEMP%\emberlet-uninstall.exe"' \
+    'exit /b %status%' >"$ARTIFACTS/uninstall.bat"
+DISPLAY='' "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/uninstall.bat")" ||
+    fail "the silent uninstall ended with status $?"
+# No waiting for the Wine session here: all is gone when the script's uninstall returns.
 [ ! -e "$installed" ] || fail "the uninstall left $(find "$installed" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')in Program Files\\Emberlet"
 [ ! -e "$entry" ] || fail "the uninstall left the Start-menu entry"
 [ ! -e "$saver" ] || fail "the uninstall left System32\\emberlet.scr"
 ! DISPLAY='' "$WINE_RUN" reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall left the registration"
+left=$(comm -13 "$ARTIFACTS/temp_before" <(ls -A "$temp_unix"))
+[ -z "$left" ] || fail "the uninstall left in %TEMP%: $left"
 echo "PASS: silent install, the installed program, silent uninstall without a trace"
