@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
 build="build-bench"
 cmake --preset bench >/dev/null
-cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
+cmake --build "$build" -j "${EMBERLET_JOBS:-$(nproc)}" --target scene_bench frame_bench loop_bench emberlet \
     clear_swap_program bare_window startup_probe >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT

@@ -1,21 +1,12 @@
 /* A window for a screen saver's module to draw in, made the way a screen saver makes one: a
  * plain top-level window of the screen's default visual, black, mapped. Prints its id once it
  * is mapped, then stays until it is killed. Usage: host_window WIDTH HEIGHT */
-#include <X11/Xlib.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <unistd.h>
 
+#include "x_client.h"
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s WIDTH HEIGHT\n", argv[0]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "host_window: cannot open the display\n");
-        return 1;
-    }
+    Display* display = openDisplayFor("host_window", argc, 2, "WIDTH HEIGHT");
     int screen = DefaultScreen(display);
     Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
                                         (unsigned)atoi(argv[1]), (unsigned)atoi(argv[2]), 0,
