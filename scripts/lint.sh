@@ -22,7 +22,9 @@ sources() {
         [ -d "$d" ] && dirs+=("$d")
     done
     [ ${#dirs[@]} -eq 0 ] && return 0
-    find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort
+    # npm's packages (the page tests' node_modules) are not the project's code.
+    find "${dirs[@]}" -name node_modules -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) \
+        -print | LC_ALL=C sort
 }
 
 status=0
@@ -104,7 +106,7 @@ else
     echo "== clang-tidy, Windows: not checked (no cross compiler: scripts/deps.sh windows)"
 fi
 
-web_build=build-web
+web_build="build-web"
 if [ ${#web_units[@]} -gt 0 ] && [ -f "$web_build/compile_commands.json" ]; then
     echo "== clang-tidy, web: ${#web_units[@]} translation units, with $web_build/compile_commands.json"
     # clang for Emscripten's target, with the headers of its prebuilt sysroot, libc++'s first.
