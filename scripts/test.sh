@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, the lint checks, then
-# the Debian package built and checked, then the Windows program cross-built and tested under
-# Wine. .ci/run calls this.
-# Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--windows]
+# the Debian package built and checked, the Windows program cross-built and tested under Wine,
+# then the page built with Emscripten and tested under node and in Chromium and Firefox.
+# .ci/run calls this.
+# Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--windows] [--web]
 #                        [-- CTEST_ARGS...]
-#   (nothing)  all the stages; each runs even if an earlier one failed
+#   (nothing)  all seven stages; each runs even if an earlier one failed
 #   --quick    the normal build (build/) and its suite: the fast check while working
 #   --asan     the sanitizer build (build-asan/) and its suite
 #   --fuzz     scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
 #   --lint     scripts/lint.sh (shellcheck, clang-format, clang-tidy, cppcheck)
 #   --package  scripts/package.sh (build-package/) and the package's checks
 #   --windows  scripts/windows.sh (build-windows/) and its suite under Wine
+#   --web      scripts/web.sh (build-web/) and its suite under node and in the browsers
 # Flags add up: `--quick --lint` runs those two stages, in the order above. CTEST_ARGS go to
 # the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`. The builds and suites
 # use every processor (EMBERLET_JOBS=N: N of them). The build folders are CMakePresets.json's.
@@ -21,8 +23,8 @@ cd "$(dirname "$0")/.." || exit 1
 # Every stage in the order the stages run, each a function below; its flag is --NAME (the
 # normal build's is --quick). A stage that needs Debian packages of its own names its group of
 # scripts/deps.sh in needs_of.
-all_stages=(normal asan fuzz lint package windows)
-declare -A needs_of=([lint]=lint [package]=package [windows]=windows)
+all_stages=(normal asan fuzz lint package windows web)
+declare -A needs_of=([lint]=lint [package]=package [windows]=windows [web]=web)
 
 usage() {
     local flags
@@ -116,6 +118,20 @@ windows() {
         status=1
     WINEPREFIX=$root/build-windows/wine/prefix wineserver -k 2>/dev/null || true
     return $status
+}
+
+# The page (scripts/web.sh), then its suite: the unit tests and the trajectory dumps under
+# node, the trajectory against a Linux build's, and the page in Chromium and Firefox driven by
+# puppeteer-core from tests/web/package-lock.json, which downloads no browser. The Linux build
+# of the helpers the suite compares with (the trajectory dump, the view's points, the frame
+# tool) goes in build-web/linux.
+web() {
+    cmake --preset normal -B build-web/linux -DEMBERLET_BENCH=OFF >/dev/null &&
+        cmake --build build-web/linux -j "$jobs" \
+            --target trajectory_dump_O2 view_points emberlet-render-frame &&
+        bash scripts/web.sh build-web -DEMBERLET_LINUX_BUILD="$root/build-web/linux" || return 1
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 timeout 600 npm ci --no-audit --no-fund) || return 1
+    ctest --test-dir build-web --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
 }
 
 failed=()
