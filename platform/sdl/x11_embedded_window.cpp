@@ -57,9 +57,10 @@ bool canHoldChild(Display* display, const XWindowAttributes& attributes) {
     return attributes.c_class == InputOutput && attributes.root == DefaultRootWindow(display);
 }
 
-// True when `parent` is the given window, seen at the start and gone since.
-bool givenWindowGone(Window parent) {
-    return given.seen && parent == given.id;
+// True when `window` is the given window and was there when the run first looked: if it is not
+// there now, it has gone away.
+bool seenAtStart(Window window) {
+    return given.seen && window == given.id;
 }
 
 // A screen saver destroys the window it gave as soon as it has told its module to end, which
@@ -148,7 +149,7 @@ bool parentWindowSize(HWND parent, int& width, int& height) {
         height = attributes.height;
         return canHoldChild(watch(), attributes);
     }
-    if (givenWindowGone(id)) {
+    if (seenAtStart(id)) {
         width = given.width; // the child made for it closes at once (embedInParent)
         height = given.height;
         return true;
@@ -187,7 +188,7 @@ bool embedInParent(PlatformWindow* window) {
                             XSelectInput(d, window->parentId, StructureNotifyMask);
                         });
     if (!placed) {
-        if (!givenWindowGone(window->parentId)) {
+        if (!seenAtStart(window->parentId)) {
             return false;
         }
         // Gone since the run looked at it: the child goes with it, without being shown.
