@@ -150,13 +150,39 @@ bool parentWindowSize(HWND parent, int& width, int& height) {
         return canHoldChild(watch(), attributes);
     }
     if (seenAtStart(id)) {
-        width = given.width; // the child made for it closes at once (embedInParent)
+        width = given.width; // the child made for it closes unseen (showChildWindow)
         height = given.height;
         return true;
     }
     return false;
 }
 
+void destroyChildSdlWindow(PlatformWindow* window) {
+    Display* sdlDisplay = nullptr;
+    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
+    if (child != None) {
+        // SDL hides a window before it destroys it, and then waits for the window's unmap.
+        // The child may already have gone with its parent, and then no unmap would ever come:
+        // one is put on SDL's queue for the wait to find.
+        XEvent unmapped = {};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = sdlDisplay;
+        unmapped.xunmap.event = child;
+        unmapped.xunmap.window = child;
+        XPutBackEvent(sdlDisplay, &unmapped);
+    }
+    SDL_DestroyWindow(window->sdlWindow);
+    if (sdlDisplay) {
+        // The errors of a child that has gone arrive now, while SDL's handler still passes
+        // them on to windowGoneOnError.
+        XSync(sdlDisplay, False);
+    }
+}
+
+namespace {
+
+// Puts a child window's SDL window inside its parent; false when the parent has gone or cannot
+// hold it.
 bool embedInParent(PlatformWindow* window) {
     Display* sdlDisplay = nullptr;
     Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
@@ -187,41 +213,8 @@ bool embedInParent(PlatformWindow* window) {
                             XReparentWindow(d, child, window->parentId, window->x, window->y);
                             XSelectInput(d, window->parentId, StructureNotifyMask);
                         });
-    if (!placed) {
-        if (!seenAtStart(window->parentId)) {
-            return false;
-        }
-        // Gone since the run looked at it: the child goes with it, without being shown.
-        window->parentGone = true;
-        window->unviewable = true;
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    }
-    return true;
+    return placed;
 }
-
-void destroyChildSdlWindow(PlatformWindow* window) {
-    Display* sdlDisplay = nullptr;
-    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
-    if (child != None) {
-        // SDL hides a window before it destroys it, and then waits for the window's unmap.
-        // The child may already have gone with its parent, and then no unmap would ever come:
-        // one is put on SDL's queue for the wait to find.
-        XEvent unmapped = {};
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = sdlDisplay;
-        unmapped.xunmap.event = child;
-        unmapped.xunmap.window = child;
-        XPutBackEvent(sdlDisplay, &unmapped);
-    }
-    SDL_DestroyWindow(window->sdlWindow);
-    if (sdlDisplay) {
-        // The errors of a child that has gone arrive now, while SDL's handler still passes
-        // them on to windowGoneOnError.
-        XSync(sdlDisplay, False);
-    }
-}
-
-namespace {
 
 // Notes whether the child can be seen (not while its parent or an ancestor of the parent is
 // unmapped), and hears from now on of every ancestor's map, unmap and move, which change that.
@@ -264,7 +257,14 @@ void followSight(PlatformWindow* window) {
 
 void showChildWindow(PlatformWindow* window) {
     if (window->parentGone) {
-        return; // it closes without having been seen
+        return;
+    }
+    if (!embedInParent(window)) {
+        // Gone with its parent, or never able to go into it: it closes without being seen.
+        window->parentGone = true;
+        window->unviewable = true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return;
     }
     Display* sdlDisplay = nullptr;
     const Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
