@@ -3,11 +3,56 @@
 # software OpenGL beside clear+swap and vertex arrays, the loop's own cost beside SDL's polling,
 # the whole program under Xvfb, uncapped and at --fps 60, its start-up beside a bare SDL2
 # program's, and its memory after a minute. Prints every figure and ratio.
-# Usage: scripts/bench.sh   (MEMORY_SECONDS=N shortens the memory run; default 60)
+# Usage: scripts/bench.sh [windows]   (MEMORY_SECONDS=N shortens the memory run; default 60)
+#   windows   instead: the Linux and the Windows builds' frame rates on one Xvfb, the Windows one
+#             under Wine, each beside its clear-and-swap floor (bench/windows_fps.sh; ROUNDS=N
+#             rounds of SECONDS_PER_RUN=S seconds, default 4 of 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh test
+part=${1:-all}
+case $part in
+all | windows) ;;
+*) echo "usage: scripts/bench.sh [windows]" >&2; exit 2 ;;
+esac
 build=build-bench
+
+# The Windows part: the Linux program and floor from build-bench, the Windows ones cross-built
+# in build-bench-windows, measured in alternating rounds; prints the figures and the ratios.
+windows_part() {
+    bash scripts/deps.sh test windows
+    local windows=build-bench-windows out
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build" -j "$(nproc)" --target emberlet clear_swap_program >/dev/null
+    cmake -S . -B "$windows" -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64-x86_64.cmake \
+        -DCMAKE_BUILD_TYPE=Release -DEMBERLET_TESTS=OFF >/dev/null
+    cmake --build "$windows" -j "$(nproc)" --target emberlet clear_swap_program >/dev/null
+    out=$(mktemp)
+    bash bench/windows_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" \
+        "$windows/wine-run" "$windows/app/emberlet.exe" "$windows/bench/clear_swap_program.exe" \
+        "${ROUNDS:-4}" "${SECONDS_PER_RUN:-10}" >"$out"
+    w() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print }' "$out"; }
+    echo
+    echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(wine --version)"
+    echo "One Xvfb 1280x1024 with Openbox, uncapped, the window's first size; $(w rounds) alternating rounds,"
+    echo "each run afresh and measured for ${SECONDS_PER_RUN:-10} s of steady fire; figures are the middle round's."
+    printf "  %-16s %9s  %-34s %-28s %s\n" "" "fps" "rounds (fps)" "processor, % of a core" "ms of processor per frame"
+    for n in linux_program linux_floor windows_program windows_floor; do
+        printf "  %-16s %9s  %-34s %-28s %s\n" "$n" "$(w "${n}_fps")" "$(w "${n}_fps_rounds")" \
+            "$(w "${n}_cores_percent_rounds")" "$(w "${n}_cpu_ms_per_frame_rounds")"
+    done
+    echo "  client areas: Linux $(w linux_program_size), Windows $(w windows_program_size); wineserver % of a core: program $(w windows_program_wineserver_percent_rounds), floor $(w windows_floor_wineserver_percent_rounds)"
+    echo "  ratio Linux / Windows, program: $(w ratio_linux_over_windows_program) (rounds $(w ratio_linux_over_windows_program_rounds); goal at most 1.1)"
+    echo "  ratio Linux / Windows, floor:   $(w ratio_linux_over_windows_floor) (rounds $(w ratio_linux_over_windows_floor_rounds))"
+    echo "  ratio floor / program: Linux $(w ratio_floor_over_program_linux) (rounds $(w ratio_floor_over_program_linux_rounds)), Windows $(w ratio_floor_over_program_windows) (rounds $(w ratio_floor_over_program_windows_rounds))"
+    echo "  Windows' floor ratio / Linux's: $(w ratio_windows_over_linux_floor_ratio) (rounds $(w ratio_windows_over_linux_floor_ratio_rounds); goal at most 1.05)"
+    rm -f "$out"
+}
+if [ "$part" = windows ]; then
+    windows_part
+    exit 0
+fi
+
+bash scripts/deps.sh test
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
     clear_swap_program bare_window startup_probe >/dev/null
@@ -98,7 +143,7 @@ figure() { awk -v k="$2" '$1 == k { print $2 }' "$out/$1.txt"; }
 need_benchmarks frame BM_RenderFrame_Steady/real_time BM_RenderFrame_FullStore/real_time \
     BM_ClearAndSwap/real_time BM_VertexArrays_Steady/real_time BM_VertexArrays_FullStore/real_time
 for driver in offscreen x11; do
-    need_benchmarks "loop_$driver" BM_LoopPassesPerFrame BM_SdlPollEventTwice
+    need_benchmarks "loop_$driver" BM_LoopPassesPerFrame BM_SdlPollEvent
 done
 need_figures fps fps_steady fps_turning fps_clear_swap ok_to_first_frame_by_title_ms \
     ok_to_first_pixel_ms ok_to_window_ms
@@ -148,11 +193,11 @@ echo "  ratio renderFrame / clear+swap: steady $(calc "%.2f" "$(ms BM_RenderFram
 echo "  ratio renderFrame / vertex arrays: steady $(calc "%.2f" "$(ms BM_RenderFrame_Steady) / $(ms BM_VertexArrays_Steady)"), full store $(calc "%.2f" "$(ms BM_RenderFrame_FullStore) / $(ms BM_VertexArrays_FullStore)")"
 echo
 
-echo "Message loop, per frame with an empty queue (peek, in sight, invalidate, peek, paint dispatch)"
+echo "Message loop, per frame with an empty queue (peek, in sight, paint sent)"
 for driver in offscreen x11; do
     loop=$(field "loop_$driver" BM_LoopPassesPerFrame real_time)
-    poll=$(field "loop_$driver" BM_SdlPollEventTwice real_time)
-    printf "  %-10s loop %8.0f ns, bare SDL_PollEvent twice %8.0f ns, ratio %s\n" "$driver" \
+    poll=$(field "loop_$driver" BM_SdlPollEvent real_time)
+    printf "  %-10s loop %8.0f ns, bare SDL_PollEvent %8.0f ns, ratio %s\n" "$driver" \
         "$loop" "$poll" "$(calc "%.2f" "$loop / $poll")"
 done
 echo
