@@ -3,6 +3,9 @@
 // the window is drawn inside the window it was given.
 #include "app/win_main.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "app/message_loop.h"
 #include "app/window_proc.h"
 #include "platform/additions.h"
@@ -32,6 +35,25 @@ int fail(HWND owner, const char* text) {
         MessageBoxA(owner, text, fatalCaption, MB_ICONERROR);
     }
     return 1;
+}
+
+// The failure for a window to draw into that does not exist, with the id as it was given:
+// "(--window-id 0x400006)", "(XSCREENSAVER_WINDOW=0x400006)", "(/p 1234)".
+const char* missingWindowText() {
+    static char text[128];
+    const char* source = settings.targetSource ? settings.targetSource : "--window-id";
+    const auto id = static_cast<unsigned long long>(settings.targetWindow);
+    if (source[0] == '/') {
+        std::snprintf(text, sizeof text, "Failed to find the window to draw into (%s %llu).",
+                      source, id);
+    } else if (std::strcmp(source, "XSCREENSAVER_WINDOW") == 0) {
+        std::snprintf(text, sizeof text, "Failed to find the window to draw into (%s=0x%llx).",
+                      source, id);
+    } else {
+        std::snprintf(text, sizeof text, "Failed to find the window to draw into (%s 0x%llx).",
+                      source, id);
+    }
+    return text;
 }
 
 } // namespace
@@ -82,7 +104,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
                                             : GetDesktopWindow();
         RECT area = {};
         if (!GetClientRect(parent, &area)) {
-            return fail(nullptr, "Failed to find the window to draw into.");
+            return fail(nullptr, missingWindowText());
         }
         style = WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS;
         x = 0;

@@ -8,7 +8,7 @@ set -euo pipefail
 [ $# -ge 1 ] || { echo "usage: $0 EMBERLET [SECONDS]" >&2; exit 2; }
 EMBERLET=$1
 SPAN=${2:-10}
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../testing/measure.sh"
 work=$(mktemp -d)
 trap 'finish; rm -rf "$work"' EXIT
 
@@ -18,7 +18,7 @@ measure() {
     local name=$1 box window now
     shift
     start "$EMBERLET" "$@"
-    box=$(wait_titled "Emberlet" 10) || die "no help box within 10 s"
+    box=$(wait_window "Emberlet" 10) || die "no help box within 10 s"
     focus "$box"
     sleep 0.2 # the box draws itself before it takes keys
     xdotool key Return
@@ -28,13 +28,8 @@ measure() {
     now=$EPOCHREALTIME
     echo "cpu_${name}_percent $(cpu_percent_over "$STARTED" "$SPAN")"
     echo "fps_$name $(rates_after "$work/$name.titles" "$now" "$SPAN" | mean)"
-    focus "$window"
-    xdotool key Escape
-    for _ in $(seq 200); do
-        kill -0 "$STARTED" 2>/dev/null || return 0
-        sleep 0.05
-    done
-    die "the program did not end after ESC"
+    type_key "$window" Escape
+    wait_end 10 "$STARTED" || die "the program did not end after ESC"
 }
 
 start_xvfb

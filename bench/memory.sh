@@ -8,7 +8,7 @@ set -euo pipefail
 EMBERLET=$1
 CLEAR_SWAP=$2
 SECONDS_TO_RUN=${3:-60}
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../testing/measure.sh"
 
 status_kib() { awk -v k="$2:" '$1 == k { print $2 }' "/proc/$1/status"; }
 
@@ -28,7 +28,7 @@ anonymous_kib() {
 start_xvfb
 start "$EMBERLET"
 program=$STARTED
-box=$(wait_titled "Emberlet" 10) || die "no help box within 10 s"
+box=$(wait_window "Emberlet" 10) || die "no help box within 10 s"
 focus "$box"
 sleep 0.2
 xdotool key Return

@@ -7,13 +7,13 @@ set -euo pipefail
 [ $# -eq 2 ] || { echo "usage: $0 EMBERLET CLEAR_SWAP_PROGRAM" >&2; exit 2; }
 EMBERLET=$1
 CLEAR_SWAP=$2
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../testing/measure.sh"
 work=$(mktemp -d)
 trap 'finish; rm -rf "$work"' EXIT
 
 start_xvfb
 start "$EMBERLET"
-box=$(wait_titled "Emberlet" 10) || die "no help box within 10 s"
+box=$(wait_window "Emberlet" 10) || die "no help box within 10 s"
 focus "$box"
 sleep 0.2 # the box draws itself before it takes keys
 ok=$EPOCHREALTIME
@@ -24,21 +24,16 @@ spy_title "$window" "$work/titles"
 
 # The first frame: the window's first non-black pixel (the logs are drawn from the first
 # frame on), looked for as fast as screenshots come.
-first_pixel=
-for _ in $(seq 200); do
+drawn() {
+    local peak
     peak=$(import -window "$window" -crop 640x200+0+280 +repage -format '%[fx:maxima]' info: 2>/dev/null || echo 0)
-    if awk -v p="$peak" 'BEGIN { exit !(p > 0) }'; then
-        first_pixel=$EPOCHREALTIME
-        break
-    fi
-done
-[ -n "$first_pixel" ] || die "the window stayed black"
+    awk -v p="$peak" 'BEGIN { exit !(p > 0) }'
+}
+WAIT_STEP=0.001 wait_until 10 drawn || die "the window stayed black"
+first_pixel=$EPOCHREALTIME
 
 # The first frame-rate title comes with the first frame at least a second after the first one.
-for _ in $(seq 300); do
-    [ -s "$work/titles" ] && grep -q ' fps' "$work/titles" && break
-    sleep 0.01
-done
+wait_until 3 grep -q ' fps' "$work/titles" || true
 first_title=$(awk '/ fps/ { print $1; exit }' "$work/titles")
 [ -n "$first_title" ] || die "no frame-rate title within 3 s"
 
@@ -49,16 +44,12 @@ sleep 5.5
 steady=$(rates_after "$work/titles" "$now" 5 | mean)
 
 # The camera turning: the log meshes are rebuilt in every frame.
-focus "$window"
-xdotool key space
+type_key "$window" space
 now=$(awk -v t="$EPOCHREALTIME" 'BEGIN { printf "%.6f", t + 1.2 }') # skip the mixed second
 sleep 6.8
 turning=$(rates_after "$work/titles" "$now" 5 | mean)
 xdotool key Escape
-for _ in $(seq 100); do
-    kill -0 "$STARTED" 2>/dev/null || break
-    sleep 0.05
-done
+wait_end 5 "$STARTED" || true
 
 # The floor: the same window, context and loop, with a frame that only clears and swaps.
 start "$CLEAR_SWAP"

@@ -11,14 +11,14 @@ EMBERLET=$1
 BARE=$2
 PROBE=$3
 ROUNDS=${4:-7}
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../testing/measure.sh"
 work=$(mktemp -d)
 trap 'finish; rm -rf "$work"' EXIT
 
 start_xvfb
 "$PROBE" >>"$work/probe" &  # appending: the file is emptied between rounds
 SPY_PIDS+=("$!")
-poll 250 0.02 grep -m1 '^ready' "$work/probe" >/dev/null || die "the probe did not start"
+wait_output 5 grep -m1 '^ready' "$work/probe" >/dev/null || die "the probe did not start"
 
 # probe_line PATTERN: the probe's first line matching the extended regex, once there is one.
 probe_line() { grep -m1 -E "$1" "$work/probe" || true; }
@@ -30,16 +30,16 @@ for round in $(seq "$ROUNDS"); do
 
     started=$EPOCHREALTIME
     start "$EMBERLET"
-    box=$(poll 500 0.01 probe_line "^map ") || die "no help box" # the program's first window
+    box=$(wait_output 5 probe_line "^map ") || die "no help box" # the program's first window
     read -r _ box_at box_id _ <<<"$box"
     focus "$box_id" 2>/dev/null || true
     sleep 0.3 # the box draws itself and takes keys
     xdotool key Return
-    ok=$(poll 500 0.01 probe_line "^unmap [0-9.]+ $box_id$") || die "the help box stayed"
+    ok=$(wait_output 5 probe_line "^unmap [0-9.]+ $box_id$") || die "the help box stayed"
     read -r _ ok_at _ <<<"$ok"
-    win=$(poll 500 0.01 probe_line "^map [0-9.]+ 0x[0-9a-f]+ emberlet ") || die "no effect window"
+    win=$(wait_output 5 probe_line "^map [0-9.]+ 0x[0-9a-f]+ emberlet ") || die "no effect window"
     read -r _ mapped_at win_id _ <<<"$win"
-    drawn=$(poll 500 0.01 probe_line "^drawn [0-9.]+ $win_id$") || die "the effect window was never drawn"
+    drawn=$(wait_output 5 probe_line "^drawn [0-9.]+ $win_id$") || die "the effect window was never drawn"
     read -r _ drawn_at _ <<<"$drawn"
     kill "$STARTED" 2>/dev/null || true
     wait "$STARTED" 2>/dev/null || true
@@ -50,7 +50,7 @@ for round in $(seq "$ROUNDS"); do
     started=$EPOCHREALTIME
     "$BARE" --box >"$work/bare" 2>/dev/null &
     bare_box=$!
-    box=$(poll 500 0.01 probe_line "^map ") || die "no bare message box"
+    box=$(wait_output 5 probe_line "^map ") || die "no bare message box"
     read -r _ box_at box_id _ <<<"$box"
     focus "$box_id" 2>/dev/null || true
     sleep 0.3
@@ -62,9 +62,9 @@ for round in $(seq "$ROUNDS"); do
     # The bare program, timed by itself and by the probe.
     started=$EPOCHREALTIME
     "$BARE" >"$work/bare" 2>/dev/null
-    win=$(poll 100 0.01 probe_line "^map [0-9.]+ 0x[0-9a-f]+ .* Bare window$") || die "no bare window"
+    win=$(wait_output 1 probe_line "^map [0-9.]+ 0x[0-9a-f]+ .* Bare window$") || die "no bare window"
     read -r _ mapped_at win_id _ <<<"$win"
-    drawn=$(poll 100 0.01 probe_line "^drawn [0-9.]+ $win_id$") || die "the bare window was never drawn"
+    drawn=$(wait_output 1 probe_line "^drawn [0-9.]+ $win_id$") || die "the bare window was never drawn"
     read -r _ drawn_at _ <<<"$drawn"
     initialised=$(awk '$1 == "initialised" { print $2 }' "$work/bare")
     made=$(awk '$1 == "window_and_context" { print $2 }' "$work/bare")

@@ -17,6 +17,10 @@ struct Settings {
     // help box and no key commands.
     bool screensaver = false;
     uintptr_t targetWindow = 0; // that window's id; 0 for the root window
+    // Where targetWindow came from, as the failure line names it: "--window-id",
+    // "XSCREENSAVER_WINDOW" or "/p"; null for the root window.
+    const char* targetSource = nullptr;
+    bool showFrameRate = false; // the frame rate is drawn in the picture's lower left corner
 };
 // Hands the settings to the layer, which applies them to the window it shows.
 void useSettings(const Settings& settings);

@@ -1,5 +1,6 @@
-// The command line with getopt_long and a static option table, as GNU programs read theirs.
-// The usage text here and the manual page's OPTIONS say the same.
+// The command line with getopt_long and one static option table, as GNU programs read theirs;
+// each row says which systems offer it. The usage is made from the same table, and the manual
+// page's OPTIONS say the same.
 #include "platform/command_line.h"
 
 #include <cerrno>
@@ -12,10 +13,34 @@
 
 Settings settings;
 
+// The build names the home's system (EMBERLET_OPTION_SYSTEM is X11, Windows or Web).
+const OptionSystem homeSystem = OptionSystem::EMBERLET_OPTION_SYSTEM;
+
 namespace {
 
 FILE* output = stdout; // where the usage and the version go
 FILE* errors = stderr; // where the lines for mistakes and the usage after them go
+OptionSystem readingSystem = OptionSystem::X11;
+UsageLayout layout = UsageLayout::Columns;
+
+// Each row's systems, as a mask.
+enum : unsigned { X11 = 1, Windows = 2, Web = 4, Everywhere = X11 | Windows | Web };
+
+unsigned bitOf(OptionSystem which) {
+    switch (which) {
+    case OptionSystem::Windows:
+        return Windows;
+    case OptionSystem::Web:
+        return Web;
+    case OptionSystem::X11:
+        break;
+    }
+    return X11;
+}
+
+bool offered(unsigned systems) {
+    return (systems & bitOf(readingSystem)) != 0;
+}
 
 enum Option {
     FpsOption = 1,
@@ -23,46 +48,140 @@ enum Option {
     WindowIdOption,
     RootOption,
     HelpOption,
+    HelpWord, // Windows' /?, a whole word rather than a getopt option
     VersionOption
 };
 
-const option options[] = {
-    {"fps", required_argument, nullptr, FpsOption},
-    {"fullscreen", no_argument, nullptr, FullscreenOption},
-    {"window-id", required_argument, nullptr, WindowIdOption},
-    {"root", no_argument, nullptr, RootOption},
-    {"help", no_argument, nullptr, HelpOption},
-    {"version", no_argument, nullptr, VersionOption},
-    {nullptr, 0, nullptr, 0},
+constexpr int WholeWord = -1; // a row's hasArg for a word that getopt never sees
+
+struct Row {
+    const char* name; // without its dashes; a whole word as it is typed
+    int hasArg;
+    int id;
+    unsigned systems;
+    const char* shown;   // as the usage writes it
+    const char* meaning; // a second line after '\n' continues it
 };
 
-const char usage[] =
-    "Usage: emberlet [OPTION]...\n"
-    "A small real-time camp fire: three logs and up to 1024 flames in one window.\n"
-    "A help box lists the keys first; OK lights the fire, Cancel ends the program.\n"
-    "\n"
-    "Options:\n"
-    "      --fps=N         draw at most N frames a second (1 to 1000)\n"
-    "      --fullscreen    start with the window filling the screen\n"
-    "      --window-id=ID  draw into the X window ID, as a screen saver's module\n"
-    "      --root          draw into the root window, as a screen saver's module\n"
-    "                      (into XSCREENSAVER_WINDOW when the screen saver sets it)\n"
-    "      --help          print this help and exit\n"
-    "      --version       print the version and exit\n"
-    "\n"
-    "As a screen saver's module there is no help box, the keys do nothing, the fire\n"
-    "burns at 30 frames a second unless --fps says otherwise, and SIGTERM ends the run.\n"
-    "\n"
-    "Keys:\n"
-    "  SPACE  turn the camera round the fire, or stop it\n"
-    "  ENTER  stop or resume the fire's animation\n"
-    "  ESC    put water on the fire; the program closes once the last flame has died\n"
-    "  F11    switch between fullscreen and the window\n"
-    "\n"
-    "Exit status:\n"
-    "  0  the window was closed, the fire went out, or Cancel was chosen\n"
-    "  1  no display could be opened or it was lost, or the start failed\n"
-    "  2  the command line was wrong\n";
+const Row rows[] = {
+    {"fps", required_argument, FpsOption, Everywhere, "--fps=N",
+     "draw at most N frames a second (1 to 1000)"},
+    {"fullscreen", no_argument, FullscreenOption, Everywhere, "--fullscreen",
+     "start with the window filling the screen"},
+    {"window-id", required_argument, WindowIdOption, X11, "--window-id=ID",
+     "draw into the X window ID, as a screen saver's module"},
+    {"root", no_argument, RootOption, X11, "--root",
+     "draw into the root window, as a screen saver's module\n"
+     "(into XSCREENSAVER_WINDOW when the screen saver sets it)"},
+    {"help", no_argument, HelpOption, Everywhere, "--help", "print this help and exit"},
+    {"/?", WholeWord, HelpWord, Windows, "/?", "print this help and exit, as --help"},
+    {"version", no_argument, VersionOption, Everywhere, "--version", "print the version and exit"},
+};
+constexpr int RowCount = int(sizeof rows / sizeof rows[0]);
+
+// getopt_long's table: the rows the system offers, made afresh for each reading.
+option offeredOptions[RowCount + 1];
+
+void makeOptionTable() {
+    int used = 0;
+    for (const Row& row : rows) {
+        if (row.hasArg != WholeWord && offered(row.systems)) {
+            offeredOptions[used++] = {row.name, row.hasArg, nullptr, row.id};
+        }
+    }
+    offeredOptions[used] = {nullptr, 0, nullptr, 0};
+}
+
+const Row* rowOf(int id) {
+    for (const Row& row : rows) {
+        if (row.id == id) {
+            return &row;
+        }
+    }
+    return nullptr;
+}
+
+// A paragraph, a key or an exit status of the usage, with the systems it is written for.
+struct Line {
+    unsigned systems;
+    const char* term; // the key or the status; null for a paragraph's line
+    const char* text;
+};
+
+const Line moduleParagraph[] = {
+    {X11, nullptr,
+     "As a screen saver's module there is no help box, the keys do nothing, the fire\n"
+     "burns at 30 frames a second unless --fps says otherwise, and SIGTERM ends the run.\n"},
+};
+
+const Line keys[] = {
+    {Everywhere, "SPACE", "turn the camera round the fire, or stop it"},
+    {Everywhere, "ENTER", "stop or resume the fire's animation"},
+    {Everywhere, "ESC", "put water on the fire; the program closes once the last flame has died"},
+    {Everywhere, "F11", "switch between fullscreen and the window"},
+};
+
+const Line statuses[] = {
+    {Everywhere, "0", "the window was closed, the fire went out, or Cancel was chosen"},
+    {X11, "1", "no display could be opened or it was lost, or the start failed"},
+    {Windows | Web, "1", "the start failed"},
+    {Everywhere, "2", "the command line was wrong"},
+};
+
+// One option of the usage: in columns, "      --fps=N         draw at most ..." with a second
+// line under the meaning; in a box, "--fps=N: draw at most ..." on one line.
+void printRow(FILE* to, const Row& row) {
+    const char* second = std::strchr(row.meaning, '\n');
+    const int first = int(second ? second - row.meaning : int(std::strlen(row.meaning)));
+    if (layout == UsageLayout::Box) {
+        std::fprintf(to, "%s: %.*s%s%s\n", row.shown, first, row.meaning, second ? " " : "",
+                     second ? second + 1 : "");
+        return;
+    }
+    const bool dashes = row.shown[0] == '-';
+    std::fprintf(to, "%s%-16s%.*s\n", dashes ? "      " : "  ", row.shown, first, row.meaning);
+    if (second) {
+        std::fprintf(to, "%22s%s\n", "", second + 1);
+    }
+}
+
+// A key or a status: "  SPACE  turn ..." in columns (the terms of a list padded alike), or
+// "SPACE: turn ..." in a box.
+void printTerms(FILE* to, const Line* lines, int count, int width) {
+    for (int i = 0; i < count; ++i) {
+        if (!offered(lines[i].systems)) {
+            continue;
+        }
+        if (layout == UsageLayout::Box) {
+            std::fprintf(to, "%s: %s\n", lines[i].term, lines[i].text);
+        } else {
+            std::fprintf(to, "  %-*s%s\n", width, lines[i].term, lines[i].text);
+        }
+    }
+}
+
+void printUsage(FILE* to) {
+    std::fputs("Usage: emberlet [OPTION]...\n"
+               "A small real-time camp fire: three logs and up to 1024 flames in one window.\n"
+               "A help box lists the keys first; OK lights the fire, Cancel ends the program.\n"
+               "\n"
+               "Options:\n",
+               to);
+    for (const Row& row : rows) {
+        if (offered(row.systems)) {
+            printRow(to, row);
+        }
+    }
+    for (const Line& line : moduleParagraph) {
+        if (offered(line.systems)) {
+            std::fprintf(to, "\n%s", line.text);
+        }
+    }
+    std::fputs("\nKeys:\n", to);
+    printTerms(to, keys, int(sizeof keys / sizeof keys[0]), 7);
+    std::fputs("\nExit status:\n", to);
+    printTerms(to, statuses, int(sizeof statuses / sizeof statuses[0]), 3);
+}
 
 // Status 0 once the text has reached standard output; a full disk or a closed pipe is a failure.
 int printed() {
@@ -75,28 +194,12 @@ int printed() {
 }
 
 int wrongCommandLine() {
-    std::fputs(usage, errors);
+    printUsage(errors);
     return 2;
 }
 
-// A whole number from `low` to `high` in decimal, or in hexadecimal after 0x, with nothing
-// after it; false for anything else.
-bool readNumber(const char* text, unsigned long low, unsigned long high, unsigned long& out) {
-    if (!text || *text < '0' || *text > '9') {
-        return false; // no sign, no blanks
-    }
-    char* end = nullptr;
-    errno = 0;
-    unsigned long value = std::strtoul(text, &end, 0);
-    if (errno != 0 || *end != '\0' || value < low || value > high) {
-        return false;
-    }
-    out = value;
-    return true;
-}
-
 // X window ids are 29-bit numbers; 0 names no window.
-constexpr unsigned long LargestWindowId = 0x1FFFFFFF;
+constexpr uint64_t LargestWindowId = 0x1FFFFFFF;
 
 // The line for an option getopt_long did not take, in the GNU C library's words on every
 // system, so that no system's getopt decides the wording (or names the program by its path).
@@ -105,36 +208,101 @@ constexpr unsigned long LargestWindowId = 0x1FFFFFFF;
 // mingw-w64's for both).
 int wrongOption(char* argv[]) {
     const char* word = argv[optind - 1];
+    const Row* taken = optopt > 0 && optopt < ' ' ? rowOf(optopt) : nullptr;
     if (optopt == 0) {
         std::fprintf(errors, "emberlet: unrecognized option '%s'\n", word);
-    } else if (optopt < ' ') {
-        // Option values are 1 up, in the order of the table.
-        const option& taken = options[optopt - 1];
+    } else if (taken) {
         std::fprintf(errors,
-                     taken.has_arg == required_argument
+                     taken->hasArg == required_argument
                          ? "emberlet: option '--%s' requires an argument\n"
                          : "emberlet: option '--%s' doesn't allow an argument\n",
-                     taken.name);
+                     taken->name);
     } else {
         std::fprintf(errors, "emberlet: invalid option -- '%c'\n", optopt);
     }
     return wrongCommandLine();
 }
 
+// A window id for the module: decimal, or hexadecimal after 0x, as xscreensaver writes them.
+bool readWindowId(const char* text, uintptr_t& id) {
+    uint64_t value = 0;
+    if (!readWholeNumber(text, 1, LargestWindowId, true, value)) {
+        return false;
+    }
+    id = uintptr_t(value);
+    return true;
+}
+
 } // namespace
 
-int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* err) {
+bool readWholeNumber(const char* text, uint64_t low, uint64_t high, bool hexadecimal,
+                     uint64_t& out) {
+    if (!text) {
+        return false;
+    }
+    unsigned base = 10;
+    if (hexadecimal && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        base = 16;
+        text += 2;
+    }
+    if (*text == '\0') {
+        return false;
+    }
+    uint64_t value = 0;
+    for (; *text; ++text) {
+        const char c = *text;
+        unsigned digit = 0;
+        if (c >= '0' && c <= '9') {
+            digit = unsigned(c - '0');
+        } else if (base == 16 && c >= 'a' && c <= 'f') {
+            digit = unsigned(c - 'a' + 10);
+        } else if (base == 16 && c >= 'A' && c <= 'F') {
+            digit = unsigned(c - 'A' + 10);
+        } else {
+            return false;
+        }
+        if (value > (UINT64_MAX - digit) / base) {
+            return false; // past what 64 bits hold
+        }
+        value = value * base + digit;
+    }
+    if (value < low || value > high) {
+        return false;
+    }
+    out = value;
+    return true;
+}
+
+int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* err,
+                    UsageLayout usageLayout) {
+    return readCommandLineOf(homeSystem, argc, argv, result, out, err, usageLayout);
+}
+
+int readCommandLineOf(OptionSystem which, int argc, char* argv[], Settings& result, FILE* out,
+                      FILE* err, UsageLayout usageLayout) {
     output = out;
     errors = err;
+    readingSystem = which;
+    layout = usageLayout;
+    makeOptionTable();
+
+    // Windows' /? is --help, wherever it stands before "--".
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (offered(rowOf(HelpWord)->systems) && std::strcmp(argv[i], "/?") == 0) {
+            printUsage(output);
+            return printed();
+        }
+    }
+
     optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
     opterr = 0; // the one line that says what is wrong is wrongOption's, whatever getopt
                 // answers for it (':' or '?')
     int chosen;
-    while ((chosen = getopt_long(argc, argv, ":", options, nullptr)) != -1) {
+    while ((chosen = getopt_long(argc, argv, ":", offeredOptions, nullptr)) != -1) {
         switch (chosen) {
         case FpsOption: {
-            unsigned long rate = 0;
-            if (!readNumber(optarg, 1, 1000, rate)) {
+            uint64_t rate = 0;
+            if (!readWholeNumber(optarg, 1, 1000, false, rate)) {
                 std::fprintf(errors,
                              "emberlet: --fps takes frames a second from 1 to 1000, not '%s'\n",
                              optarg);
@@ -147,21 +315,22 @@ int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* e
             result.fullscreen = true;
             break;
         case WindowIdOption: {
-            unsigned long id = 0;
-            if (!readNumber(optarg, 1, LargestWindowId, id)) {
+            uintptr_t id = 0;
+            if (!readWindowId(optarg, id)) {
                 std::fprintf(errors, "emberlet: --window-id takes an X window id, not '%s'\n",
                              optarg);
                 return wrongCommandLine();
             }
             result.screensaver = true;
-            result.targetWindow = uintptr_t(id);
+            result.targetWindow = id;
+            result.targetSource = "--window-id";
             break;
         }
         case RootOption:
             result.screensaver = true;
             break;
         case HelpOption:
-            std::fputs(usage, output);
+            printUsage(output);
             return printed();
         case VersionOption:
             std::fprintf(output, "emberlet %s\n", ProgramVersion);
@@ -175,16 +344,24 @@ int readCommandLine(int argc, char* argv[], Settings& result, FILE* out, FILE* e
         return wrongCommandLine();
     }
     // A screen saver names the window it gives its modules here; --window-id comes first.
+    // Elsewhere no X window can be drawn into: the variable is as wrong as --window-id.
     const char* given = std::getenv("XSCREENSAVER_WINDOW");
-    if (result.targetWindow == 0 && given && *given) {
-        unsigned long id = 0;
-        if (!readNumber(given, 1, LargestWindowId, id)) {
+    const bool named = given && *given;
+    if (named && readingSystem == OptionSystem::Windows) {
+        std::fprintf(errors, "emberlet: XSCREENSAVER_WINDOW names an X window, which this "
+                             "program cannot draw into on Windows\n");
+        return wrongCommandLine();
+    }
+    if (named && readingSystem == OptionSystem::X11 && result.targetWindow == 0) {
+        uintptr_t id = 0;
+        if (!readWindowId(given, id)) {
             std::fprintf(errors, "emberlet: XSCREENSAVER_WINDOW is not an X window id: '%s'\n",
                          given);
             return 1;
         }
         result.screensaver = true;
-        result.targetWindow = uintptr_t(id);
+        result.targetWindow = id;
+        result.targetSource = "XSCREENSAVER_WINDOW";
     }
     if (result.screensaver && result.frameRate == 0) {
         result.frameRate = ScreensaverFrameRate;

@@ -125,7 +125,7 @@ cp "$out/scene$middle.txt" "$out/scene.txt"
 run frame env SDL_VIDEODRIVER=offscreen "$build/bench/frame_bench"
 run loop_offscreen env SDL_VIDEODRIVER=offscreen "$build/bench/loop_bench"
 (
-    source bench/xvfb.sh
+    source testing/measure.sh
     start_xvfb
     run loop_x11 env SDL_VIDEODRIVER=x11 "$build/bench/loop_bench"
 )

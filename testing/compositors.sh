@@ -8,7 +8,9 @@
 #                                               socket; no X display but its own Xwayland's)
 #   COMPOSITOR_WINDOW                           its window on the Xvfb: keys and screenshots
 #   stop_compositor
-# Usage: source xvfb.sh; source compositors.sh
+# Weston runs with its X11 backend, which gives it a seat with a keyboard and a pointer fed from
+# the Xvfb (SDL 2.26 crashes on a compositor without a seat, such as weston's headless backend).
+# Usage: source display.sh; source compositors.sh
 
 COMPOSITOR=
 COMPOSITOR_PID=
@@ -34,10 +36,7 @@ start_session_bus() {
     local file=$COMPOSITOR_RUNTIME/bus
     compositor_env dbus-daemon --session --nofork --print-address=3 3>"$file" >/dev/null 2>&1 &
     COMPOSITOR_BUS_PID=$!
-    for _ in $(seq 100); do
-        [ -s "$file" ] && break
-        sleep 0.02
-    done
+    wait_until 2 test -s "$file"
     DBUS_ADDRESS=$(head -n1 "$file")
     [ -n "$DBUS_ADDRESS" ]
 }
@@ -45,19 +44,17 @@ start_session_bus() {
 launch_compositor() {
     local name=$1 scale=${2:-1} xwayland=${3:-} log
     COMPOSITOR=$name
-    if [ "$name" = weston ]; then
-        launch_weston || return 1
-        COMPOSITOR_PID=$WESTON_PID COMPOSITOR_RUNTIME=$WESTON_RUNTIME
-        COMPOSITOR_SOCKET=$WESTON_SOCKET COMPOSITOR_WINDOW=$WESTON_WINDOW
-        set_compositor_client
-        return 0
-    fi
     COMPOSITOR_RUNTIME=$(mktemp -d)
     chmod 0700 "$COMPOSITOR_RUNTIME"
     mkdir -p "$COMPOSITOR_RUNTIME"/{config,cache,data}
     log=$COMPOSITOR_RUNTIME/compositor.log
     local size="${COMPOSITOR_OUTPUT[0]}x${COMPOSITOR_OUTPUT[1]}"
     case "$name" in
+    weston)
+        compositor_env weston --backend=x11-backend.so --socket=emberlet-test \
+            --width="${COMPOSITOR_OUTPUT[0]}" --height="${COMPOSITOR_OUTPUT[1]}" --use-pixman \
+            --idle-time=0 --no-config --log="$log" >/dev/null 2>&1 &
+        ;;
     sway | cage)
         # wlroots refuses to run as root: these run as nobody, in a runtime folder it owns.
         local wlroots=(WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1
@@ -102,20 +99,25 @@ launch_compositor() {
     *) return 1 ;;
     esac
     COMPOSITOR_PID=$!
-    local socket try
-    for try in $(seq 200); do
-        kill -0 "$COMPOSITOR_PID" 2>/dev/null || return 1
-        socket=$(find "$COMPOSITOR_RUNTIME" -maxdepth 1 -type s \( -name emberlet-test -o \
-            -name 'wayland-[0-9]*' \) -printf '%f\n' | head -n1)
+    wait_until 10 compositor_ready_or_gone && kill -0 "$COMPOSITOR_PID" 2>/dev/null || return 1
+    set_compositor_client
+}
+
+# True once the compositor listens on its socket and has its window on the Xvfb (weston: once
+# its desktop shell has drawn the background, which is when it takes clients), or has ended.
+compositor_ready_or_gone() {
+    kill -0 "$COMPOSITOR_PID" 2>/dev/null || return 0
+    COMPOSITOR_SOCKET=$(find "$COMPOSITOR_RUNTIME" -maxdepth 1 -type s \( -name emberlet-test -o \
+        -name 'wayland-[0-9]*' \) -printf '%f\n' | head -n1)
+    if [ "$COMPOSITOR" = weston ]; then
+        COMPOSITOR_WINDOW=$(find_window "Weston Compositor - screen0")
+    else
         COMPOSITOR_WINDOW=$(xwininfo -root -children 2>/dev/null | awk '/^ +0x/ { print $1; exit }')
-        if [ -n "$socket" ] && [ -n "$COMPOSITOR_WINDOW" ]; then
-            COMPOSITOR_SOCKET=$socket
-            set_compositor_client
-            return 0
-        fi
-        sleep 0.05
-    done
-    return 1
+    fi
+    [ -n "$COMPOSITOR_SOCKET" ] && [ -n "$COMPOSITOR_WINDOW" ] || return 1
+    [ "$COMPOSITOR" != weston ] ||
+        [ "$(import -window "$COMPOSITOR_WINDOW" -crop 1x1+512+400 -depth 8 txt:- 2>/dev/null |
+            sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p')" != 000000 ]
 }
 
 set_compositor_client() {
@@ -123,16 +125,20 @@ set_compositor_client() {
         WAYLAND_DISPLAY="$COMPOSITOR_SOCKET")
 }
 
+# Clicks the left button at ($1, $2) of weston's output. Weston follows the Xvfb's pointer
+# only from the moment it enters its window, so the pointer goes out (to the bottom right
+# corner of the Xvfb's screen) and back in first.
+click_in_weston() {
+    xdotool mousemove 1279 1023
+    xdotool mousemove "$1" "$2" click 1
+}
+
 stop_compositor() {
-    if [ "$COMPOSITOR" = weston ]; then
-        stop_weston
-    else
-        local pid
-        for pid in $COMPOSITOR_PID $COMPOSITOR_BUS_PID; do
-            kill "$pid" 2>/dev/null || true
-            wait "$pid" 2>/dev/null || true
-        done
-        [ -z "$COMPOSITOR_RUNTIME" ] || rm -rf "$COMPOSITOR_RUNTIME"
-    fi
+    local pid
+    for pid in $COMPOSITOR_PID $COMPOSITOR_BUS_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    [ -z "$COMPOSITOR_RUNTIME" ] || rm -rf "$COMPOSITOR_RUNTIME"
     COMPOSITOR= COMPOSITOR_PID= COMPOSITOR_BUS_PID= COMPOSITOR_RUNTIME=
 }

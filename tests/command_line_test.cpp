@@ -1,6 +1,7 @@
 // The command-line reader: for each row of arguments, what readCommandLine returns, the
-// settings it fills in and what it writes to standard output and standard error. The rows
-// that need the whole program without a display are command_line_test.sh's.
+// settings it fills in and what it writes to standard output and standard error, with each
+// system's rows of the options. The rows that need the whole program without a display are
+// command_line_test.sh's.
 #include "platform/command_line.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,9 @@ struct Outcome {
 };
 
 // Runs the reader on `arguments` (split at spaces) as main would get them, with both streams
-// captured.
-Outcome read(const std::string& arguments) {
+// captured: with X11's rows unless another system is named.
+Outcome read(const std::string& arguments, OptionSystem system = OptionSystem::X11,
+             UsageLayout layout = UsageLayout::Columns) {
     std::vector<std::string> words = {"/usr/games/emberlet"};
     size_t at = 0;
     while (at < arguments.size()) {
@@ -40,7 +42,8 @@ Outcome read(const std::string& arguments) {
     Outcome o = {};
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
-    o.status = readCommandLine(int(words.size()), argv.data(), o.settings);
+    o.status = readCommandLineOf(system, int(words.size()), argv.data(), o.settings, stdout, stderr,
+                                 layout);
     o.out = ::testing::internal::GetCapturedStdout();
     o.err = ::testing::internal::GetCapturedStderr();
     return o;
@@ -54,8 +57,21 @@ void setScreensaverWindow(const char* value) {
     putenv(entry);
 }
 
-std::string usage() {
-    return read("--help").out;
+std::string usage(OptionSystem system = OptionSystem::X11,
+                  UsageLayout layout = UsageLayout::Columns) {
+    return read("--help", system, layout).out;
+}
+
+const char* nameOf(OptionSystem system) {
+    switch (system) {
+    case OptionSystem::Windows:
+        return "Windows";
+    case OptionSystem::Web:
+        return "the web";
+    case OptionSystem::X11:
+        break;
+    }
+    return "X11";
 }
 
 TEST(CommandLine, HelpPrintsTheUsage) {
@@ -184,7 +200,6 @@ TEST(CommandLine, FrameRateAndTheScreenSaversWindow) {
     } runs[] = {
         {nullptr, "--fps 1", RunProgram, 1, false, 0},
         {nullptr, "--fps=1000", RunProgram, 1000, false, 0},
-        {nullptr, "--fps 0x3c", RunProgram, 60, false, 0},
         {nullptr, "--root", RunProgram, 30, true, 0},
         {nullptr, "--root --fps 5", RunProgram, 5, true, 0},
         {nullptr, "--window-id 0x1fffffff", RunProgram, 30, true, 0x1fffffff},
@@ -214,6 +229,216 @@ TEST(CommandLine, FrameRateAndTheScreenSaversWindow) {
                 << what;
         }
     }
+}
+
+// Each system takes only its own options: X11's screen-saver options are wrong options on
+// Windows and on the web, and /? is Windows' alone. The window a screen saver names in
+// XSCREENSAVER_WINDOW is X11's too.
+TEST(CommandLine, EachSystemTakesItsOwnOptions) {
+    const struct {
+        OptionSystem system;
+        const char* environment; // XSCREENSAVER_WINDOW, or "" for unset
+        const char* arguments;
+        int status;
+        const char* line; // the line before the usage on standard error; "" for none
+    } runs[] = {
+        {OptionSystem::Windows, "", "--root", 2, "emberlet: unrecognized option '--root'"},
+        {OptionSystem::Windows, "", "--window-id 7", 2,
+         "emberlet: unrecognized option '--window-id'"},
+        {OptionSystem::Windows, "", "--window-id=0x400006", 2,
+         "emberlet: unrecognized option '--window-id=0x400006'"},
+        {OptionSystem::Windows, "0x400006", "", 2,
+         "emberlet: XSCREENSAVER_WINDOW names an X window, which this program cannot draw into "
+         "on Windows"},
+        {OptionSystem::Windows, "", "/?", 0, ""},
+        {OptionSystem::Windows, "", "--fullscreen /? --bogus", 0, ""},
+        {OptionSystem::Windows, "", "-- /?", 2, "emberlet: unexpected argument '/?'"},
+        {OptionSystem::Windows, "", "--fps 30 --fullscreen", RunProgram, ""},
+        {OptionSystem::Web, "", "--root", 2, "emberlet: unrecognized option '--root'"},
+        {OptionSystem::Web, "", "--window-id 7", 2, "emberlet: unrecognized option '--window-id'"},
+        {OptionSystem::Web, "", "/?", 2, "emberlet: unexpected argument '/?'"},
+        {OptionSystem::Web, "0x400006", "--fps 30 --fullscreen", RunProgram, ""},
+        {OptionSystem::X11, "", "/?", 2, "emberlet: unexpected argument '/?'"},
+        {OptionSystem::X11, "", "--fullscreen --fps 5", RunProgram, ""},
+    };
+    for (const auto& run : runs) {
+        const std::string what = std::string(nameOf(run.system)) +
+                                 ": XSCREENSAVER_WINDOW=" + run.environment + " emberlet " +
+                                 run.arguments;
+        setScreensaverWindow(run.environment);
+        const Outcome o = read(run.arguments, run.system);
+        setScreensaverWindow("");
+        EXPECT_EQ(o.status, run.status) << what;
+        if (run.status == 2) {
+            EXPECT_EQ(o.err, std::string(run.line) + "\n" + usage(run.system)) << what;
+            EXPECT_EQ(o.out, "") << what;
+        } else if (run.status == 0) {
+            EXPECT_EQ(o.out, usage(run.system)) << what << ": the usage";
+            EXPECT_EQ(o.err, "") << what;
+        } else {
+            EXPECT_EQ(o.out + o.err, "") << what << " says nothing";
+            EXPECT_FALSE(o.settings.screensaver) << what << " is no screen saver's module";
+        }
+    }
+}
+
+// Each system's usage names its own options and nothing of another system's: no X11 word on
+// Windows or the web, /? on Windows alone.
+TEST(CommandLine, EachSystemsUsageSpeaksOfItsOwn) {
+    const char* x11Words[] = {"X window", "root",   "XSCREENSAVER_WINDOW", "SIGTERM",
+                              "display",  "module", "--window-id"};
+    const struct {
+        OptionSystem system;
+        bool x11;
+        bool helpWord;
+    } systems[] = {{OptionSystem::X11, true, false},
+                   {OptionSystem::Windows, false, true},
+                   {OptionSystem::Web, false, false}};
+    for (const auto& one : systems) {
+        for (UsageLayout layout : {UsageLayout::Columns, UsageLayout::Box}) {
+            const std::string text = usage(one.system, layout);
+            const std::string what = std::string(nameOf(one.system)) +
+                                     (layout == UsageLayout::Box ? ", box" : ", columns");
+            for (const char* word : x11Words) {
+                EXPECT_EQ(text.find(word) != std::string::npos, one.x11)
+                    << what << ": \"" << word << "\" in\n"
+                    << text;
+            }
+            EXPECT_EQ(text.find("/?") != std::string::npos, one.helpWord) << what << ":\n" << text;
+            for (const char* option : {"--fps=N", "--fullscreen", "--help", "--version"}) {
+                EXPECT_NE(text.find(option), std::string::npos) << what << ": " << option;
+            }
+        }
+    }
+}
+
+// In a box the usage has no columns, which a proportional font would break: one option a line
+// with its meaning after it, and no line that starts with blanks or aligns with blanks.
+TEST(CommandLine, TheUsageInABoxHasOneOptionALine) {
+    const std::string expected =
+        "Usage: emberlet [OPTION]...\n"
+        "A small real-time camp fire: three logs and up to 1024 flames in one window.\n"
+        "A help box lists the keys first; OK lights the fire, Cancel ends the program.\n"
+        "\n"
+        "Options:\n"
+        "--fps=N: draw at most N frames a second (1 to 1000)\n"
+        "--fullscreen: start with the window filling the screen\n"
+        "--help: print this help and exit\n"
+        "/?: print this help and exit, as --help\n"
+        "--version: print the version and exit\n"
+        "\n"
+        "Keys:\n"
+        "SPACE: turn the camera round the fire, or stop it\n"
+        "ENTER: stop or resume the fire's animation\n"
+        "ESC: put water on the fire; the program closes once the last flame has died\n"
+        "F11: switch between fullscreen and the window\n"
+        "\n"
+        "Exit status:\n"
+        "0: the window was closed, the fire went out, or Cancel was chosen\n"
+        "1: the start failed\n"
+        "2: the command line was wrong\n";
+    EXPECT_EQ(usage(OptionSystem::Windows, UsageLayout::Box), expected);
+    // A mistake shows its line and the same text.
+    const Outcome o = read("--root", OptionSystem::Windows, UsageLayout::Box);
+    EXPECT_EQ(o.err, "emberlet: unrecognized option '--root'\n" + expected);
+    // X11's option with a second line keeps it on its one line in a box.
+    EXPECT_NE(usage(OptionSystem::X11, UsageLayout::Box)
+                  .find("\n--root: draw into the root window, as a screen saver's module (into "
+                        "XSCREENSAVER_WINDOW when the screen saver sets it)\n"),
+              std::string::npos);
+}
+
+// Numbers are decimal, a leading zero included; window ids are also hexadecimal after 0x (or 0X),
+// as xscreensaver writes them; --fps is decimal only. Anything else, and a value past 64 bits,
+// is no number.
+TEST(CommandLine, NumbersAreDecimalOrHexadecimalAfter0x) {
+    const uint64_t Any = UINT64_MAX;
+    const struct {
+        const char* text;
+        uint64_t high;
+        bool hexadecimal;
+        bool taken;
+        uint64_t value;
+    } numbers[] = {
+        {"010", Any, true, true, 10},
+        {"08", Any, true, true, 8},
+        {"0000", Any, false, true, 0},
+        {"0x10", Any, true, true, 16},
+        {"0X1f", Any, true, true, 31},
+        {"0x0010", Any, true, true, 16},
+        {"0x10", Any, false, false, 0},
+        {"1f", Any, true, false, 0},
+        {"0x", Any, true, false, 0},
+        {"00x10", Any, true, false, 0},
+        {"", Any, true, false, 0},
+        {"+5", Any, true, false, 0},
+        {"-5", Any, true, false, 0},
+        {" 5", Any, true, false, 0},
+        {"5 ", Any, true, false, 0},
+        {"18446744073709551615", Any, false, true, UINT64_MAX},
+        {"18446744073709551616", Any, false, false, 0},
+        {"18446744073709551617", Any, false, false, 0},
+        {"0xffffffffffffffff", Any, true, true, UINT64_MAX},
+        {"0x10000000000000000", Any, true, false, 0},
+        {"4294967295", 0xFFFFFFFF, false, true, 0xFFFFFFFF},
+        {"4294967296", 0xFFFFFFFF, false, false, 0},
+    };
+    for (const auto& n : numbers) {
+        uint64_t value = 0;
+        EXPECT_EQ(readWholeNumber(n.text, 0, n.high, n.hexadecimal, value), n.taken)
+            << "'" << n.text << "'" << (n.hexadecimal ? " with 0x" : " decimal only");
+        EXPECT_EQ(value, n.value) << "'" << n.text << "'";
+    }
+
+    // Each number of the command line: the frame rate and the two window ids.
+    const struct {
+        const char* environment; // XSCREENSAVER_WINDOW, or "" for unset
+        const char* arguments;
+        int status;
+        int frameRate;
+        uintptr_t targetWindow;
+    } runs[] = {
+        {"", "--fps 060", RunProgram, 60, 0},
+        {"", "--fps 010", RunProgram, 10, 0},
+        {"", "--fps 08", RunProgram, 8, 0},
+        {"", "--fps 0001000", RunProgram, 1000, 0},
+        {"", "--fps 0x3E8", 2, 0, 0},
+        {"", "--fps 0x1e", 2, 0, 0},
+        {"", "--window-id 010", RunProgram, 30, 10},
+        {"", "--window-id 0x010", RunProgram, 30, 16},
+        {"", "--window-id 0X1FFFFFFF", RunProgram, 30, 0x1FFFFFFF},
+        {"", "--window-id 0536870911", RunProgram, 30, 0x1FFFFFFF},
+        {"", "--window-id 08", RunProgram, 30, 8},
+        {"", "--window-id 0x20000000", 2, 0, 0},
+        {"010", "", RunProgram, 30, 10},
+        {"0x010", "--root", RunProgram, 30, 16},
+        {"0X400006", "", RunProgram, 30, 0x400006},
+        {"0x", "", 1, 0, 0},
+        {"4194310x", "", 1, 0, 0},
+    };
+    for (const auto& run : runs) {
+        const std::string what =
+            std::string("XSCREENSAVER_WINDOW=") + run.environment + " emberlet " + run.arguments;
+        setScreensaverWindow(run.environment);
+        const Outcome o = read(run.arguments);
+        setScreensaverWindow("");
+        EXPECT_EQ(o.status, run.status) << what << "\n" << o.err;
+        if (run.status == RunProgram) {
+            EXPECT_EQ(o.settings.frameRate, run.frameRate) << what;
+            EXPECT_EQ(o.settings.targetWindow, run.targetWindow) << what;
+        }
+    }
+}
+
+// The program reads its own system's rows.
+TEST(CommandLine, TheProgramReadsItsHomesRows) {
+    std::string word0 = "emberlet", word1 = "--help";
+    char* argv[] = {word0.data(), word1.data(), nullptr};
+    Settings got;
+    const std::string expected = usage(homeSystem);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(readCommandLine(2, argv, got), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), expected);
 }
 
 } // namespace

@@ -130,7 +130,7 @@ fi
 # its window the class the desktop entry names and ends with status 0 after ESC.
 if [ -x "$bin" ]; then
     (
-        source "$(dirname "$0")/e2e/lib.sh" "$bin" "${EMBERLET_ARTIFACTS:-$build/artifacts}/install"
+        source "$(dirname "$0")/../testing/e2e.sh" "$bin" "${EMBERLET_ARTIFACTS:-$build/artifacts}/install"
         start_xvfb
         open_effect_window window
         [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||

@@ -2,7 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/sdl/platform_internal.h"
+#include <SDL.h>
+
+#include "platform/platform.h"
 
 namespace {
 

@@ -2,12 +2,11 @@
 // the run cleanly; the process then ends by that same signal, as it would have without the
 // handler. A modal box cannot be left early, so while one is up the signal ends the process at
 // once, and the box's helper process goes with it.
-#include <csignal>
+#include "platform/sdl/end_signals.h"
+
 #include <pthread.h>
 #include <sys/prctl.h>
 #include <unistd.h>
-
-#include "platform/sdl/platform_internal.h"
 
 namespace {
 

@@ -1,7 +1,17 @@
 // Pixel format, OpenGL contexts and the buffer swap. The window's SDL window is made when
-// its pixel format is set, since SDL fixes the visual at that moment.
+// its pixel format is set, since SDL fixes the visual at that moment: the format's buffers
+// become SDL's GL attributes just before.
+#include "platform/sdl/gl_context.h"
+
 #include "platform/platform_testing.h"
-#include "platform/sdl/platform_internal.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/window_table.h"
+
+struct PlatformGLContext {
+    bool used;
+    SDL_GLContext sdlContext;
+    PlatformWindow* window;
+};
 
 namespace {
 
@@ -31,6 +41,25 @@ bool formatSupported(const PIXELFORMATDESCRIPTOR* request) {
 }
 
 } // namespace
+
+void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format) {
+    int channel = format.cColorBits >= 24 || format.cColorBits == 0 ? 8
+                  : format.cColorBits >= 15                         ? 5
+                                                                    : 3;
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, format.cAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, format.cDepthBits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, format.cStencilBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, format.cAccumRedBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, format.cAccumGreenBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, format.cAccumBlueBits);
+    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, format.cAccumAlphaBits);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (format.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+}
 
 void releaseContextsOf(PlatformWindow* window) {
     for (PlatformGLContext& entry : contextTable) {

@@ -1,5 +1,6 @@
 // Modal message boxes with OK alone or OK and Cancel: SDL's own box on an X11 display, zenity
 // everywhere else (a Wayland session). A box answers only when it was shown and closed.
+#include <SDL.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -10,7 +11,10 @@
 #include <vector>
 
 #include "platform/platform_testing.h"
-#include "platform/sdl/platform_internal.h"
+#include "platform/sdl/display_connection.h"
+#include "platform/sdl/end_signals.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/window_table.h"
 
 namespace {
 
@@ -143,11 +147,6 @@ int runZenity(const char* text, const char* caption, const char* icon, const cha
     return -2;
 }
 
-bool onX11() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, "x11") == 0;
-}
-
 } // namespace
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
@@ -162,7 +161,7 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     int closed = withCancel ? IDCANCEL : IDOK;
     UINT iconFlags = flags & 0xF0;
 
-    if (!onX11()) {
+    if (!videoDriverIs("x11")) {
         // SDL's own zenity call reports a zenity that could not open its window as a box
         // closed without a button; this one tells the two apart.
         const char* labels[2] = {"OK", "Cancel"};

@@ -1,9 +1,15 @@
 // The message queue: a fixed ring of posted messages fed from SDL's events, the quit flag,
 // paint messages made on demand, and key presses translated into characters.
+#include "platform/sdl/messages.h"
+
 #include <cstring>
 
 #include "platform/platform_testing.h"
-#include "platform/sdl/platform_internal.h"
+#include "platform/sdl/display_connection.h"
+#include "platform/sdl/end_signals.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/window_table.h"
+#include "platform/sdl/x11_embedded_window.h"
 
 namespace {
 
@@ -206,7 +212,7 @@ void pumpEvents() {
         case SDL_QUIT:
             // With SDL's signal handlers off, SDL's Wayland driver sends this only when the
             // connection to the compositor is broken.
-            if (std::strcmp(SDL_GetCurrentVideoDriver(), "wayland") == 0) {
+            if (videoDriverIs("wayland")) {
                 endForLostDisplay();
             }
             closeEveryWindow();

@@ -1,6 +1,7 @@
 // Process start-up: reads the command line, opens the display through SDL, then runs WinMain
 // and makes its result the exit status. Without a display the program cannot run and says so on
 // standard error.
+#include <SDL.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +11,10 @@
 #include <unistd.h>
 
 #include "platform/command_line.h"
-#include "platform/sdl/platform_internal.h"
+#include "platform/sdl/end_signals.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/x11_display_connection.h"
+#include "platform/sdl/x11_embedded_window.h"
 
 struct PlatformInstance {};
 
@@ -21,10 +25,10 @@ char emptyCommandLine[1] = "";
 
 // True when the video driver SDL chose draws to no screen and nobody asked for it.
 bool fellBackToNoScreen() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!driver || (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0)) {
+    if (!videoDriverIs("offscreen") && !videoDriverIs("dummy")) {
         return false;
     }
+    const char* driver = SDL_GetCurrentVideoDriver();
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     return !requested || std::strstr(requested, driver) == nullptr;
 }
@@ -138,7 +142,7 @@ int main(int argc, char* argv[]) {
         SDL_Quit();
         return 1;
     }
-    watchDisplayConnection();
+    watchX11Connection();
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();

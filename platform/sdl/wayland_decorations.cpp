@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/sdl/platform_internal.h"
+#include <SDL.h>
+
+#include "platform/sdl/wayland_decorations.h"
 
 namespace {
 

@@ -1,10 +1,18 @@
 // Window classes and windows: registration, creation with its WM_CREATE, showing, paint
 // state, titles and the default handling that destroys a window on WM_CLOSE.
+#include "platform/sdl/window_table.h"
+
 #include <cstring>
 
-#include "platform/additions.h"
 #include "platform/platform_testing.h"
-#include "platform/sdl/platform_internal.h"
+#include "platform/sdl/display_connection.h"
+#include "platform/sdl/fullscreen.h"
+#include "platform/sdl/gl_context.h"
+#include "platform/sdl/messages.h"
+#include "platform/sdl/video.h"
+#include "platform/sdl/x11_embedded_window.h"
+#include "platform/sdl/x11_input_focus.h"
+#include "platform/sdl/x11_window_size.h"
 
 struct PlatformCursor {};
 
@@ -44,24 +52,6 @@ bool clientAreaEmpty(const PlatformWindow* window) {
 
 PlatformWindow windowTable[MaxWindows];
 
-void setVideoHints() {
-    // SDL's own quit-on-last-window rule would add a second close request to the window's.
-    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-    // A desktop window, not a game: the compositor keeps running and the screen saver may
-    // start as it would for any other window.
-    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    chooseWaylandDecorations();
-}
-
-bool ensureVideo() {
-    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
-        return true;
-    }
-    setVideoHints();
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
 PlatformWindow* liveWindow(HWND window) {
     for (PlatformWindow& entry : windowTable) {
         if (&entry == window && entry.used) {
@@ -81,22 +71,7 @@ PlatformWindow* windowForId(Uint32 id) {
 }
 
 bool createSdlWindow(PlatformWindow* window) {
-    const PIXELFORMATDESCRIPTOR& pfd = window->pixelFormat;
-    // SDL picks the visual when the window is made, so the attributes go first.
-    int channel = pfd.cColorBits >= 24 || pfd.cColorBits == 0 ? 8 : pfd.cColorBits >= 15 ? 5 : 3;
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, channel);
-    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, pfd.cAlphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, pfd.cDepthBits);
-    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, pfd.cStencilBits);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_RED_SIZE, pfd.cAccumRedBits);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_GREEN_SIZE, pfd.cAccumGreenBits);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_BLUE_SIZE, pfd.cAccumBlueBits);
-    SDL_GL_SetAttribute(SDL_GL_ACCUM_ALPHA_SIZE, pfd.cAccumAlphaBits);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, (pfd.dwFlags & PFD_DOUBLEBUFFER) ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
+    requestGlAttributes(window->pixelFormat);
 
     int x = window->x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->x;
     int y = window->y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->y;
@@ -123,10 +98,6 @@ bool createSdlWindow(PlatformWindow* window) {
     }
     noteInputFocus(window->sdlWindow);
     return true;
-}
-
-void reportSdlFailure(const char* what) {
-    printError("emberlet: %s: %s\n", what, SDL_GetError());
 }
 
 void reportSize(PlatformWindow* window) {
@@ -261,26 +232,8 @@ BOOL ShowWindow(HWND window, int) {
         w->visible = true;
         w->needsPaint = true;
     } else if (!w->visible) {
-        // The requested size is at 96 DPI; an X11 desktop at a higher scale gets it that many
-        // times over.
-        int outerW = 0, outerH = 0;
-        SDL_GetWindowSize(w->sdlWindow, &outerW, &outerH);
-        int scale = desktopScale(w->sdlWindow);
-        if (scale > 1) {
-            outerW *= scale;
-            outerH *= scale;
-            SDL_SetWindowSize(w->sdlWindow, outerW, outerH);
-        }
-        // The requested size includes the frame; where the window manager tells the frame's
-        // size, the client area gets the rest.
-        FrameExtents frame;
-        if (frameExtents(w->sdlWindow, frame)) {
-            int clientW = outerW - frame.left - frame.right;
-            int clientH = outerH - frame.top - frame.bottom;
-            if (clientW > 0 && clientH > 0) {
-                SDL_SetWindowSize(w->sdlWindow, clientW, clientH);
-            }
-        }
+        // The requested size is at 96 DPI and includes the frame.
+        fitToDesktop(w->sdlWindow);
         applyStartFullscreen(w);
         SDL_ShowWindow(w->sdlWindow);
         w->visible = true;

@@ -1,12 +1,8 @@
-// What the layer asks of X11 directly, beside SDL: an SDL window's X window, a window's
-// attributes with X errors caught, whether a window manager runs, whether it offers
-// fullscreen, and the frame it will put round a window, asked for before the window is mapped
-// (the EWMH frame-extents request), so that the outer size can include it.
+// What the layer asks of X11 directly, beside SDL: an SDL window's X window, requests with
+// their X errors caught, whether a window manager runs, whether it offers fullscreen, and the
+// frame it will put round a window, asked for before the window is mapped (the EWMH
+// frame-extents request), so that the outer size can include it.
 #include <SDL_syswm.h>
-
-#include "platform/sdl/platform_internal.h"
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -25,19 +21,17 @@ int noteError(Display*, XErrorEvent*) {
 // The window that `window`'s _NET_SUPPORTING_WM_CHECK names, or None; X errors (a window that
 // no longer exists) give None instead of going to SDL's handler.
 Window checkWindowOf(Display* display, Window window, Atom check) {
-    XSync(display, False);
-    errorSeen = false;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteError);
     Atom type = None;
     int format = 0;
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
-    int read = XGetWindowProperty(display, window, check, 0, 1, False, XA_WINDOW, &type, &format,
-                                  &count, &remaining, &data);
-    XSync(display, False);
-    XSetErrorHandler(previous);
+    int read = BadImplementation;
+    bool clean = withoutXError(display, [&](Display* d) {
+        read = XGetWindowProperty(d, window, check, 0, 1, False, XA_WINDOW, &type, &format, &count,
+                                  &remaining, &data);
+    });
     Window named = None;
-    if (!errorSeen && read == Success && type == XA_WINDOW && format == 32 && count == 1) {
+    if (clean && read == Success && type == XA_WINDOW && format == 32 && count == 1) {
         named = Window(reinterpret_cast<const long*>(data)[0]);
     }
     if (data) {
@@ -47,6 +41,16 @@ Window checkWindowOf(Display* display, Window window, Atom check) {
 }
 
 } // namespace
+
+bool withoutXError(Display* display, void (*request)(Display*, void*), void* context) {
+    XSync(display, False);
+    errorSeen = false;
+    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteError);
+    request(display, context);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    return !errorSeen;
+}
 
 bool windowManagerRuns(Display* display, Window root) {
     Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
@@ -71,13 +75,10 @@ bool x11WindowOf(SDL_Window* window, Display*& display, Window& xwindow) {
 }
 
 bool windowAttributes(Display* display, Window window, XWindowAttributes& out) {
-    XSync(display, False);
-    errorSeen = false;
-    int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(noteError);
-    Status got = XGetWindowAttributes(display, window, &out);
-    XSync(display, False);
-    XSetErrorHandler(previous);
-    return got != 0 && !errorSeen;
+    Status got = 0;
+    bool clean =
+        withoutXError(display, [&](Display* d) { got = XGetWindowAttributes(d, window, &out); });
+    return got != 0 && clean;
 }
 
 bool windowExists(Display* display, Window window) {
@@ -157,12 +158,7 @@ Bool notesPropertyChange(Display*, XEvent* event, XPointer arg) {
 
 } // namespace
 
-bool frameExtents(SDL_Window* window, FrameExtents& out) {
-    Display* display = nullptr;
-    Window xwindow = None;
-    if (!x11WindowOf(window, display, xwindow)) {
-        return false;
-    }
+bool frameExtents(Display* display, Window xwindow, FrameExtents& out) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, xwindow, &attributes) ||
         !windowManagerRuns(display, attributes.root)) {
@@ -203,11 +199,3 @@ bool frameExtents(SDL_Window* window, FrameExtents& out) {
         }
     }
 }
-
-#else
-
-bool frameExtents(SDL_Window*, FrameExtents&) {
-    return false;
-}
-
-#endif

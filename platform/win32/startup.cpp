@@ -1,7 +1,8 @@
 // Process start-up on Windows: standard output and error reach the console the program was
-// started from, the command line is read as on other systems (with /? for --help), then
+// started from, the command line is read with Windows' rows of the options (/? among them), then
 // WinMain runs and its result is the exit status. Started from Explorer, the text of --help,
-// --version or a wrong option appears in a message box, as no console would show it.
+// --version or a wrong option appears in a message box, laid out for the box's font, as no
+// console would show it.
 // Started as a screen saver (the file's name ends in .scr), the program reads the arguments
 // Windows gives screen savers instead: /s full screen, /p HWND a preview inside that window,
 // /c (or nothing) the settings, of which there are none.
@@ -29,8 +30,6 @@ char* argumentsOf(char* line) {
     return line;
 }
 
-char helpOption[] = "--help";
-
 const char noSettingsText[] = "Emberlet has nothing to configure.";
 
 // True when the program was started as a screen saver: its file's name ends in .scr.
@@ -48,19 +47,25 @@ bool startedAsScreenSaver(const char* argv0) {
            std::tolower(static_cast<unsigned char>(end[3])) == 'r';
 }
 
-// A window handle as Windows writes it in a screen saver's arguments: a decimal number.
-// 0 when the text is none.
-uintptr_t windowHandle(const char* text) {
-    if (text == nullptr || *text < '0' || *text > '9') {
-        return 0;
+// Window handles hold 32 bits on 64-bit Windows too, which shares them with 32-bit programs;
+// Windows writes them in a screen saver's arguments in decimal.
+constexpr uint64_t LargestWindowHandle = 0xFFFFFFFF;
+
+// The handle in a screen saver's argument, or false (with the line that names the value, the
+// same way the other options' lines do) for a value that is none.
+bool readHandle(char letter, const char* text, uintptr_t& handle) {
+    uint64_t value = 0;
+    if (!readWholeNumber(text, 1, LargestWindowHandle, false, value)) {
+        printError("emberlet: /%c takes a window handle, not '%s'\n", letter, text);
+        return false;
     }
-    char* end = nullptr;
-    const unsigned long long value = std::strtoull(text, &end, 10);
-    return *end == '\0' ? uintptr_t(value) : 0;
+    handle = uintptr_t(value);
+    return true;
 }
 
 // Reads a screen saver's arguments into the settings. Returns RunProgram to run, or the exit
-// status: 0 after the settings box, 2 for arguments Windows never gives.
+// status: 0 after the settings box, 2 for arguments Windows never gives or a handle that is
+// none.
 int readScreenSaverArguments(int argc, char* argv[]) {
     const char* mode = argc > 1 ? argv[1] : "/c"; // no arguments: the settings
     const char letter = (mode[0] == '/' || mode[0] == '-')
@@ -76,8 +81,13 @@ int readScreenSaverArguments(int argc, char* argv[]) {
         used = 3;
     }
     const bool whole = letter != '\0' && (mode[2] == '\0' || mode[2] == ':') && argc <= used;
+    uintptr_t given = 0;
+    if (whole && (letter == 'c' || letter == 'p') && handle != nullptr &&
+        !readHandle(letter, handle, given)) {
+        return 2;
+    }
     if (whole && letter == 'c') {
-        HWND owner = reinterpret_cast<HWND>(windowHandle(handle));
+        HWND owner = reinterpret_cast<HWND>(given);
         MessageBoxA(owner && IsWindow(owner) ? owner : nullptr, noSettingsText, "Emberlet",
                     MB_OK | MB_ICONINFORMATION);
         return 0;
@@ -88,9 +98,10 @@ int readScreenSaverArguments(int argc, char* argv[]) {
         useFullScreenSaver();
         return RunProgram;
     }
-    if (whole && letter == 'p' && windowHandle(handle) != 0) {
+    if (whole && letter == 'p' && handle != nullptr) {
         settings.screensaver = true;
-        settings.targetWindow = windowHandle(handle);
+        settings.targetWindow = given;
+        settings.targetSource = "/p";
         settings.frameRate = ScreensaverFrameRate;
         return RunProgram;
     }
@@ -112,15 +123,10 @@ int main(int argc, char* argv[]) {
         const int stopped = readScreenSaverArguments(argc, argv);
         return stopped != RunProgram ? stopped : runProgram();
     }
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (std::strcmp(argv[i], "/?") == 0) {
-            argv[i] = helpOption;
-        }
-    }
-
     FILE* kept = console ? nullptr : startCapture();
     const int stopped =
-        readCommandLine(argc, argv, settings, kept ? kept : stdout, kept ? kept : stderr);
+        readCommandLine(argc, argv, settings, kept ? kept : stdout, kept ? kept : stderr,
+                        kept ? UsageLayout::Box : UsageLayout::Columns);
     if (kept) {
         const char* text = finishCapture(kept);
         if (stopped != RunProgram && text[0] != '\0') {

@@ -3,7 +3,7 @@
 # ends the run with status 0. Usage: close_test.sh PROGRAM SEND_DELETE_WINDOW [ARTIFACT_DIR]
 SEND_DELETE=$2
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb
 open_effect_window window

@@ -4,7 +4,7 @@
 # 96 DPI, times the resource rounded to a whole factor, frame included, under Openbox and on
 # a bare X server. Usage: desktop_scale_test.sh PROGRAM [ARTIFACT_DIR]
 set -- "$1" "${2:+$2/desktop_scale}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb -noreset
 

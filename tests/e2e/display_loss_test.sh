@@ -5,7 +5,7 @@
 # could not be shown); on X11 nothing else is written (no line of Xlib's, no zenity tried on
 # the dead display).
 # Usage: display_loss_test.sh PROGRAM [ARTIFACT_DIR]
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 # ends_lost WHAT DISPLAY: the program ended with status 1 and the line for DISPLAY.
 ends_lost() {
@@ -50,14 +50,14 @@ for moment in fire box box box; do
         # Under load zenity can have the focus a moment before it takes keys: OK again if the
         # first press made no window.
         for _ in 1 2 3; do
-            type_key "$WESTON_WINDOW" Return
+            type_key "$COMPOSITOR_WINDOW" Return
             wait_err 'set_app_id\("emberlet"\)' 1 3 && break
         done
         wait_err 'set_title\("Emberlet - [0-9.e+]+ fps"\)' 1 10 || fail "no frame-rate title within 10 s of OK"
     fi
-    kill -9 "$WESTON_PID"
-    wait "$WESTON_PID" 2>/dev/null || true
-    ends_lost "weston killed ($moment)" "WAYLAND_DISPLAY=$WESTON_SOCKET"
+    kill -9 "$COMPOSITOR_PID"
+    wait "$COMPOSITOR_PID" 2>/dev/null || true
+    ends_lost "weston killed ($moment)" "WAYLAND_DISPLAY=$COMPOSITOR_SOCKET"
     stop_compositor
     : >"$PROGRAM_ERR"
 done

@@ -7,7 +7,7 @@
 # Usage: focus_test.sh PROGRAM INPUT_FOCUS [ARTIFACT_DIR]
 INPUT_FOCUS=$2
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb
 root=$(xwininfo -root | sed -n 's/^xwininfo: Window id: \(0x[0-9a-f]*\).*/\1/p')

@@ -6,7 +6,7 @@
 # Usage: fps_cap_test.sh PROGRAM SEND_DELETE_WINDOW [ARTIFACT_DIR]
 SEND_DELETE=$2
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 # Processor time goes with the frames drawn, so a cap of 60 on a loaded machine that draws only
 # some 110 frames a second uncapped takes just over half by nature; 30 stays well under half

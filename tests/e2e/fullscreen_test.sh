@@ -5,7 +5,7 @@
 # Usage: fullscreen_test.sh PROGRAM VIEW_POINTS GOLDEN_STILL WINDOW_MANAGER [ARTIFACT_DIR]
 VIEW_POINTS=$2 GOLDEN_STILL=$3 MANAGER=$4
 set -- "$1" "${5:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 XVFB_SCREEN=1920x1080x24 start_xvfb
 [ "$MANAGER" = none ] || start_window_manager
@@ -17,7 +17,7 @@ geometry_is() {
 }
 
 open_effect_window window --fullscreen
-poll 150 0.02 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
+wait_output 3 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
     fail "--fullscreen: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1920x1080 at 0,0"
 # The steady fire of the golden frame (five seconds after start-up) in the screen's middle.
 sleep 5
@@ -43,7 +43,7 @@ windowed() {
     eval "$(xdotool getwindowgeometry --shell "$window")"
     [ "$WIDTH" -le 640 ] && [ "$HEIGHT" -le 480 ] && [ "$WIDTH" -ge 600 ] && [ "$HEIGHT" -ge 400 ] && echo yes
 }
-poll 150 0.02 windowed >/dev/null ||
+wait_output 3 windowed >/dev/null ||
     fail "F11: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected the window"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "after F11: ${WIDTH}x$HEIGHT at $X,$Y"
@@ -52,7 +52,7 @@ fire_in_place "$(screenshot "$window" windowed_${MANAGER}.png)" "${WIDTH}x$HEIGH
 
 # F11 again: fullscreen once more.
 type_key "$window" F11
-poll 150 0.02 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
+wait_output 3 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
     fail "second F11: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1920x1080"
 sleep 0.5
 fire_in_place "$(screenshot "$window" fullscreen_again_${MANAGER}.png)" 1920x1080 "log.*"

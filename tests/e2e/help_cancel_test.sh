@@ -4,9 +4,16 @@
 # Usage: help_cancel_test.sh PROGRAM SEND_DELETE_WINDOW [ARTIFACT_DIR]
 SEND_DELETE=$2
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb
+# ended_without_window WAY: true once the program has ended; fails the test as soon as an
+# effect window shows.
+ended_without_window() {
+    [ -z "$(program_windows)" ] || fail "an effect window appeared after $1 on the help box"
+    ended "$PROGRAM_PID"
+}
+
 for way in Escape close; do
     start_program
     box=$(wait_window "Emberlet" 10) || fail "no window titled \"Emberlet\" (the help box) within 10 s"
@@ -20,11 +27,7 @@ for way in Escape close; do
     else
         "$SEND_DELETE" "$box"
     fi
-    for _ in $(seq 100); do
-        kill -0 "$PROGRAM_PID" 2>/dev/null || break
-        [ -z "$(program_windows)" ] || fail "an effect window appeared after $way on the help box"
-        sleep 0.05
-    done
+    wait_until 5 ended_without_window "$way" || true
     expect_exit 5 0 "$way on the help box"
     echo "$way on the help box: status 0, no effect window"
 done

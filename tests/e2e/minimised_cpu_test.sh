@@ -7,7 +7,7 @@
 SEND_DELETE=$2
 SECONDS_MINIMISED=${4:-10}
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 MAX_PERCENT=5
 
@@ -32,7 +32,7 @@ awk -v m="$minimised" -v max="$MAX_PERCENT" 'BEGIN { exit !(m < max) }' ||
 
 restored_at=$EPOCHREALTIME
 restore_window "$window" || fail "the window is not shown after restoring it"
-poll 150 0.02 retitled "$minimised_title" >/dev/null ||
+wait_output 3 retitled "$minimised_title" >/dev/null ||
     fail "no new frame-rate title within 3 s of restoring"
 echo "new frame-rate title $(since "$restored_at") s after restoring"
 

@@ -5,7 +5,7 @@
 # Usage: run_test.sh PROGRAM VIEW_POINTS [ARTIFACT_DIR]
 VIEW_POINTS=$2
 set -- "$1" "${3:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb
 open_effect_window window
@@ -31,8 +31,6 @@ sleep 2
 before=$(screenshot "$window" run_start.png)
 
 fire_in_place "$before" 640x480
-declare -A at
-while read -r name x y; do at[$name]="$x $y"; done < <("$VIEW_POINTS")
 read -r r g b < <(pixel "$before" 2 2)
 [ "$r" -le 8 ] && [ "$g" -le 8 ] && [ "$b" -le 8 ] || fail "top left corner not black: $r $g $b"
 
@@ -44,27 +42,14 @@ sleep 0.4
 paused_later=$(screenshot "$window" run_paused_later.png)
 
 # The band of the picture that holds the logs, as a mean difference between two pictures.
-top=480 bottom=0
-for name in log0_a log0_b log1_a log1_b log2_a log2_b; do
-    read -r x y <<<"${at[$name]}"
-    [ "$y" -lt "$top" ] && top=$y
-    [ "$y" -gt "$bottom" ] && bottom=$y
-done
-top=$((top > 20 ? top - 20 : 0))
-bottom=$((bottom + 20 > 480 ? 480 : bottom + 20))
-band() { convert "$1" -crop "640x$((bottom - top))+0+$top" +repage "$2"; }
-difference() {
-    band "$1" "$ARTIFACTS/band_a.png"
-    band "$2" "$ARTIFACTS/band_b.png"
-    picture_difference "$ARTIFACTS/band_a.png" "$ARTIFACTS/band_b.png"
-}
-still=$(difference "$paused" "$paused_later")
+band=$(log_band 640x480)
+still=$(picture_difference "$paused" "$paused_later" "$band")
 awk -v s="$still" 'BEGIN { exit !(s < 0.002) }' || fail "the paused picture still changes ($still)"
 
 type_key "$window" space
 sleep 1.5
 turned=$(screenshot "$window" run_turned.png)
-moved=$(difference "$paused_later" "$turned")
+moved=$(picture_difference "$paused_later" "$turned" "$band")
 echo "log band difference: $still while paused, $moved after SPACE"
 awk -v m="$moved" 'BEGIN { exit !(m > 0.01) }' ||
     fail "SPACE did not turn the logs (difference $moved, $still without turning)"

@@ -9,7 +9,7 @@
 VIEW_POINTS=$2
 HOST_WINDOW=$3
 set -- "$1" "${4:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 HOST_PID=
 trap 'kill "$HOST_PID" 2>/dev/null || true; cleanup' EXIT
@@ -24,8 +24,8 @@ module_in() {
 # variable named $2. No help box may come first.
 wait_module() {
     local id
-    id=$(poll 250 0.02 module_in "$1") || fail "no window of the program inside $1 within 5 s"
-    poll 150 0.02 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
+    id=$(wait_output 5 module_in "$1") || fail "no window of the program inside $1 within 5 s"
+    wait_output 3 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
     [ -z "$(xwininfo -root -children | grep -F '"Emberlet":' || true)" ] ||
         fail "a top-level Emberlet window (the help box?) appeared"
     printf -v "$2" %s "$id"
@@ -50,7 +50,7 @@ start_host() {
     rm -f "$ARTIFACTS/host_window_id"
     "$HOST_WINDOW" "$1" "$2" >"$ARTIFACTS/host_window_id" &
     HOST_PID=$!
-    host=$(poll 100 0.05 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+    host=$(wait_output 5 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
 }
 
 start_xvfb
@@ -82,7 +82,7 @@ awk -v d="$moved" 'BEGIN { exit !(d > 0.001) }' ||
 
 # The view follows the window's size.
 xdotool windowsize "$host" 400 300
-poll 150 0.02 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
+wait_output 3 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
 sleep 0.2
 fire_in_place "$(screenshot "$host" module_400x300.png)" 400x300
 echo "--window-id: $rate fps, keys ignored, resize followed"
@@ -129,10 +129,19 @@ fire_in_place "$(screenshot root root.png)" "${WIDTH}x${HEIGHT}"
 echo "--root: drawn on the root window, ${WIDTH}x${HEIGHT}"
 terminate --root
 
-# A window that does not exist: one line, status 1, and no box.
-start_program --window-id 0x1ffffff0
-wait_exit 5
-[ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist, expected 1"
-grep -qx 'emberlet: Failed to find the window to draw into.' "$PROGRAM_ERR" ||
-    fail "no line saying that the window does not exist"
+# A window that does not exist: one line naming the id and where it came from, status 1, and
+# no box.
+while IFS='|' read -r given line; do
+    read -r -a words <<<"$given"
+    start_program "${words[@]}"
+    wait_exit 5
+    [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for a window that does not exist ($given), expected 1"
+    [ "$(cat "$PROGRAM_ERR")" = "$line" ] ||
+        fail "$given: expected the one line \"$line\", got: $(cat "$PROGRAM_ERR")"
+    echo "$given: $line"
+done <<'EOT'
+--window-id 0x1ffffff0|emberlet: Failed to find the window to draw into (--window-id 0x1ffffff0).
+--window-id 536870896|emberlet: Failed to find the window to draw into (--window-id 0x1ffffff0).
+XSCREENSAVER_WINDOW=0x1ffffff0 --root|emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=0x1ffffff0).
+EOT
 echo "PASS"

@@ -4,7 +4,7 @@
 # on X11, zenity on Wayland. Ctrl+C in a terminal (SIGINT to the whole process group) ends the
 # program and its box, during the box and during the fire.
 # Usage: signal_test.sh PROGRAM [ARTIFACT_DIR]
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 # The program leads a process group of its own, as a terminal's job would, with SIGINT as a
 # terminal leaves it (a script's background job would ignore it). Its own pid (under weston
@@ -18,10 +18,7 @@ chmod +x "$PROGRAM"
 start() {
     rm -f "$PID_FILE"
     start_program
-    for _ in $(seq 100); do
-        [ -s "$PID_FILE" ] && break
-        sleep 0.02
-    done
+    wait_until 2 test -s "$PID_FILE" || true
     PID=$(cat "$PID_FILE") || fail "the program did not start"
 }
 
@@ -43,14 +40,12 @@ ends_by() {
 }
 # box_gone PID WHAT [TITLE]: the box's process (and its window on X11) are gone within 3 s.
 box_gone() {
-    for _ in $(seq 60); do
-        if gone "$1" && { [ -z "${3:-}" ] || [ -z "$(find_window "$3")" ]; }; then
-            echo "$2: the program ended by the signal and its box went with it"
-            return 0
-        fi
-        sleep 0.05
-    done
-    fail "$2: the box's process $1 is still there after the program ended"
+    wait_until 3 box_and_window_gone "$1" "${3:-}" ||
+        fail "$2: the box's process $1 is still there after the program ended"
+    echo "$2: the program ended by the signal and its box went with it"
+}
+box_and_window_gone() {
+    gone "$1" && { [ -z "$2" ] || [ -z "$(find_window "$2")" ]; }
 }
 
 # ---- X11: a signal to the program, and Ctrl+C to its group, while the help box is up
@@ -58,7 +53,7 @@ start_xvfb
 for sig in TERM INT HUP INT-group; do
     start
     wait_window "Emberlet" 10 >/dev/null || fail "no help box within 10 s"
-    child=$(poll 100 0.02 box_child) || fail "no box process under the program"
+    child=$(wait_output 2 box_child) || fail "no box process under the program"
     if [ "$sig" = INT-group ]; then
         kill -INT -- "-$PID"
     else
@@ -86,7 +81,7 @@ done
 start_compositor weston
 for sig in TERM INT HUP; do
     start
-    zenity=$(poll 500 0.02 box_child zenity) || fail "no zenity under the program"
+    zenity=$(wait_output 10 box_child zenity) || fail "no zenity under the program"
     wait_err 'set_app_id\("zenity"\)' 1 10 || fail "no help box (zenity) within 10 s"
     kill -s "$sig" "$PID"
     ends_by "$sig" "Wayland, SIG$sig during the box"

@@ -9,7 +9,7 @@
 DURATION=${3:-120}
 MAX_GROWTH=${4:-5}
 set -- "$1" "${2:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 STEP=0.5        # seconds between two actions
 CYCLE=10        # actions in one round; every round ends at the base size, resumed
@@ -33,12 +33,6 @@ rss_kb() {
     sed -n 's/^VmRSS:[[:space:]]*\([0-9]*\) kB$/\1/p' "/proc/$PROGRAM_PID/status" 2>/dev/null
 }
 
-# Keys go to the shown window through the window manager's focus.
-press() {
-    xdotool windowactivate --sync "$window" 2>/dev/null || true
-    type_key "$window" "$1"
-}
-
 resize() {
     xdotool windowsize --sync "$window" "$1" "$2" 2>/dev/null || xdotool windowsize "$window" "$1" "$2"
 }
@@ -46,8 +40,8 @@ resize() {
 minimised=0 paused=0 spans_minimised=0
 act() {
     case $1 in
-    0 | 8) press Return; paused=1 ;;
-    2) press Return; paused=0 ;;
+    0 | 8) type_key "$window" Return; paused=1 ;;
+    2) type_key "$window" Return; paused=0 ;;
     1) resize 960 720 ;;
     3) resize 320 240 ;;
     4)
@@ -62,7 +56,7 @@ act() {
     7) resize 1200 900 ;;
     9)
         resize "$BASE_W" "$BASE_H"
-        press Return
+        type_key "$window" Return
         paused=0
         ;;
     esac
@@ -76,7 +70,7 @@ check_size() {
         fail "the window is ${WIDTH}x$HEIGHT after resizing it to ${want_w}x$want_h"
 }
 
-press space # the camera turns for the whole run
+type_key "$window" space # the camera turns for the whole run
 start=$EPOCHREALTIME
 last_title=$(title_of "$window")
 last_change=$start
@@ -137,7 +131,7 @@ if [ "$minimised" -eq 1 ]; then
 fi
 resize "$BASE_W" "$BASE_H"
 if [ "$paused" -eq 1 ]; then
-    press Return
+    type_key "$window" Return
 fi
 sleep 1
 rss_end=$(rss_kb)
@@ -151,7 +145,7 @@ if [ "$MAX_GROWTH" != - ]; then
         fail "the resident size grew by $growth % (allowed: $MAX_GROWTH %)"
 fi
 
-press Escape
+type_key "$window" Escape
 pressed=$EPOCHREALTIME
 expect_exit 10 0 "ESC"
 say "ESC ended the run after $(since "$pressed") s with status 0"

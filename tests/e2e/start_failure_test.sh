@@ -6,7 +6,7 @@
 # error closed the same failure ends the same way (descriptor 2 must not become the display
 # connection, for the failure's line to be written into it).
 # Usage: start_failure_test.sh PROGRAM [ARTIFACT_DIR]
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 # case: the Xvfb's screen, its options, and the program's settings ("-": none).
 cases=(

@@ -18,7 +18,7 @@
 # Usage: wayland_test.sh PROGRAM VIEW_POINTS RENDER_FRAME ARTIFACT_DIR COMPOSITOR [SCALE|xwayland]
 VIEW_POINTS=$2 RENDER_FRAME=$3 NAME=$5 SCALE=${6:-1}
 set -- "$1" "$4/wayland-$NAME-$SCALE"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 Output=("${COMPOSITOR_OUTPUT[@]}") # physical pixels: a fullscreen window's drawable
 HelpBox='set_app_id\("zenity"\)'
@@ -80,14 +80,10 @@ windowed_size() {
 # back_to_window FULLSCREEN_PICTURE: F11 leaves fullscreen and the compositor gives the window
 # a size of its own again (not the output's; 0x0 lets the window choose).
 back_to_window() {
-    local size=
+    local size
     key F11
     wait_err 'unset_fullscreen\(\)' 1 3 || fail "F11 did not leave fullscreen"
-    for _ in $(seq 100); do
-        size=$(windowed_size)
-        [ -z "$size" ] || break
-        sleep 0.03
-    done
+    size=$(wait_output 3 windowed_size || true)
     [ -n "$size" ] && [ "$size" != "$((Output[0] / SCALE))x$((Output[1] / SCALE))" ] ||
         fail "after F11 the compositor still sizes the window ${size:-as before} (see $1)"
     sleep 0.5
@@ -111,7 +107,7 @@ fi
 
 if [ "$SCALE" = xwayland ]; then
     # ---- The X11 path: a client of the compositor's Xwayland
-    read -r xdisplay XAUTHORITY < <(poll 250 0.02 cat "$COMPOSITOR_RUNTIME/xwayland" 2>/dev/null) ||
+    read -r xdisplay XAUTHORITY < <(wait_output 5 cat "$COMPOSITOR_RUNTIME/xwayland" 2>/dev/null) ||
         fail "$NAME started no Xwayland within 5 s"
     export XAUTHORITY
     start_program DISPLAY="$xdisplay" XAUTHORITY="$XAUTHORITY" SDL_VIDEODRIVER=x11
@@ -285,11 +281,7 @@ if [ "$COMPOSITOR" = weston ]; then
         x=$(((left + right) / 2)) y=$((bar_top + (top + bottom) / 2))
     }
     key super+shift+m
-    for _ in $(seq 50); do
-        close_button && break
-        sleep 0.1
-    done
-    close_button || fail "no close button at the right end of the title bar (see wayland_maximised.png)"
+    wait_until 5 close_button || fail "no close button at the right end of the title bar (see wayland_maximised.png)"
     echo "close button at $x,$y"
     click_in_weston "$x" "$y"
     closed="the close button"

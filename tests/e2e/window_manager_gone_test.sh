@@ -3,7 +3,7 @@
 # names it stays) while the fire burns: F11 then fills the screen as it does with no window
 # manager, and F11 again brings the window back. Usage: window_manager_gone_test.sh PROGRAM
 # [ARTIFACT_DIR]
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb
 start_window_manager
@@ -22,11 +22,11 @@ size_is() {
     [ "$WIDTH" -eq "$1" ] && [ "$HEIGHT" -eq "$2" ] && { [ $# -lt 4 ] || { [ "$X" -eq "$3" ] && [ "$Y" -eq "$4" ]; }; } && echo yes
 }
 type_key "$window" F11
-poll 150 0.02 size_is 1280 1024 0 0 >/dev/null ||
+wait_output 3 size_is 1280 1024 0 0 >/dev/null ||
     fail "F11 after the window manager died: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1280x1024 at 0,0"
 echo "F11 after the window manager died: $windowed -> 1280x1024"
 type_key "$window" F11
-poll 150 0.02 size_is "${windowed%x*}" "${windowed#*x}" >/dev/null ||
+wait_output 3 size_is "${windowed%x*}" "${windowed#*x}" >/dev/null ||
     fail "second F11: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected $windowed"
 type_key "$window" Escape
 expect_exit 10 0 ESC

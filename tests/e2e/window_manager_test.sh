@@ -2,7 +2,7 @@
 # The program under a real window manager (Openbox): the outer size 640x480 includes the frame
 # the manager draws, and Alt+F4 ends the run with status 0. (Minimising and restoring under
 # the same manager: minimised_cpu_test.sh.) Usage: window_manager_test.sh PROGRAM [ARTIFACT_DIR]
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 start_xvfb
 start_window_manager

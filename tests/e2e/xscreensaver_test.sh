@@ -8,7 +8,7 @@
 VIEW_POINTS=$2
 REAP_ORPHANS=$3
 set -- "$1" "${4:-}"
-source "$(dirname "$0")/lib.sh" "$@"
+source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 command -v xscreensaver >/dev/null ||
     fail "xscreensaver is not installed (scripts/deps.sh test installs it)"
@@ -70,11 +70,11 @@ start_xvfb
 "$REAP_ORPHANS" "$statuses" "${as_saver[@]}" xscreensaver -no-splash -verbose >"$saver_log" 2>&1 &
 REAPER_PID=$!
 ready() { command_saver -version && echo yes; }
-poll 100 0.1 ready >/dev/null || fail "xscreensaver did not start (its log: $saver_log)"
+wait_output 10 ready >/dev/null || fail "xscreensaver did not start (its log: $saver_log)"
 
 command_saver -activate || fail "xscreensaver-command -activate failed"
 module_window() { program_windows | head -n1; }
-window=$(poll 500 0.04 module_window) || fail "no module window within 20 s of -activate (log: $saver_log)"
+window=$(wait_output 20 module_window) || fail "no module window within 20 s of -activate (log: $saver_log)"
 parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: //p')
 [[ $parent == *'"XScreenSaver"'* ]] || fail "the module's window is not inside the screen saver's window: $parent"
 # The module's process: the program started on this display (xscreensaver adds the screen).
@@ -93,8 +93,8 @@ echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT}, modul
 
 command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
 ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
-poll 60 0.05 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
-status=$(poll 20 0.05 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
+wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
+status=$(wait_output 1 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
     status="not reaped here"
 # What the module wrote: the saver's log without the saver's own lines.
 module_lines() { grep -v -e '^xscreensaver' -e '^[[:space:]]' "$saver_log" || true; }

@@ -92,7 +92,7 @@ run)
     trap 'rm -rf "$root"' EXIT
     dpkg -x "$deb" "$root"
     (
-        source "$(dirname "$0")/../e2e/lib.sh" "$root/usr/games/emberlet" "$artifacts"
+        source "$(dirname "$0")/../../testing/e2e.sh" "$root/usr/games/emberlet" "$artifacts"
         start_xvfb
         open_effect_window window
         [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||

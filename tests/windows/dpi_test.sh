@@ -21,12 +21,12 @@ start_window_manager
 declare -A client
 for dpi in 96 192; do
     set_dpi "$dpi"
-    open_fire window
+    open_effect_window window
     sleep 2
     client[$dpi]=$(client_size "$window")
     fire_in_place "$(screenshot "$window" "windows_dpi_$dpi.png")" "${client[$dpi]}"
     echo "at $dpi DPI: client area ${client[$dpi]}"
-    press "$window" Escape
+    type_key "$window" Escape
     wait_exit 15
 done
 read -r w96 h96 <<<"${client[96]/x/ }"

@@ -9,10 +9,10 @@ start_xvfb -extension GLX
 start_window_manager
 start_exe
 box=$(wait_window "Emberlet" 30) || fail "no help box within 30 s"
-press "$box" Return
+type_key "$box" Return
 fatal=$(wait_window "Fatal Blow" 15) || fail "no \"Fatal Blow\" box within 15 s of OK"
 screenshot "$fatal" windows_fatal_blow.png >/dev/null
-press "$fatal" Return
+type_key "$fatal" Return
 wait_exit 15
 [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS after the \"Fatal Blow\" box, expected 1"
 grep -q '^emberlet: Failed to create the effect window\.\|^emberlet: Failed to initialize' "$PROGRAM_ERR" ||

@@ -38,12 +38,12 @@ for ender in key move click; do
     [ "$pointer" -eq 0 ] || fail "/s: the pointer is shown over the saver ($pointer pixels)"
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/s: a move of 3 pixels ended the saver"
     case $ender in
-    key) press "$window" a ;;
+    key) type_key "$window" a ;;
     move) xdotool mousemove 600 450 ;;
     click) xdotool click 1 ;;
     esac
     expect_exit 10 0 "a $ender in the /s saver"
-    pointer=$(poll 40 0.05 sh -c '[ "$("$1")" -gt 0 ] && echo shown' sh "$CURSOR_PIXELS") ||
+    pointer=$(wait_output 2 sh -c '[ "$("$1")" -gt 0 ] && echo shown' sh "$CURSOR_PIXELS") ||
         fail "/s: the pointer did not come back once the saver had ended"
     echo "ok: /s fills the 1024x768 screen with the fire, above the others, no help box or pointer; a 3-pixel jitter passes, a $ender ends it with 0"
 done
@@ -68,20 +68,19 @@ HOST_PID=$!
 trap '[ -z "$HOST_PID" ] || kill "$HOST_PID" 2>/dev/null; cleanup; wine_session_end' EXIT
 host=$(wait_window "Preview host" 30) || fail "no preview host window within 30 s"
 # The handle is printed before the window is shown; the file may lag behind it a little.
-for _ in $(seq 50); do
+printed_handle() {
     handle=$(head -n1 "$ARTIFACTS/preview_host.out" | tr -d '\r')
-    [[ $handle =~ ^[0-9]+$ ]] && break
-    sleep 0.1
-done
-[[ $handle =~ ^[0-9]+$ ]] || fail "the preview host printed no handle: \"$handle\""
+    [[ $handle =~ ^[0-9]+$ ]]
+}
+wait_until 5 printed_handle || fail "the preview host printed no handle: \"$handle\""
 start_program "$SCR" /p "$handle"
 # The host prints the child's size once the child is shown in it.
-for _ in $(seq 300); do
-    child=$(sed -n 's/^child //p' "$ARTIFACTS/preview_host.out" | tr -d '\r')
-    [ -n "$child" ] && break
-    kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended at once: $(cat "$PROGRAM_ERR")"
-    sleep 0.1
-done
+child_shown_or_ended() {
+    grep -q '^child ' "$ARTIFACTS/preview_host.out" || ended "$PROGRAM_PID"
+}
+wait_until 30 child_shown_or_ended || true
+kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended at once: $(cat "$PROGRAM_ERR")"
+child=$(sed -n 's/^child //p' "$ARTIFACTS/preview_host.out" | tr -d '\r')
 sleep 1
 kill -0 "$PROGRAM_PID" 2>/dev/null || fail "/p $handle: ended: $(cat "$PROGRAM_ERR")"
 [ -z "$(find_window "Emberlet.*")" ] || fail "/p: a window or box of its own is shown"
@@ -107,7 +106,7 @@ for arguments in /c ""; do
     start_program "$SCR" $arguments
     box=$(wait_window "Emberlet" 30) || fail "\"$arguments\": no box within 30 s"
     xdotool search --name "^Emberlet$" >/dev/null || fail "\"$arguments\": no window titled Emberlet"
-    press "$box" Return
+    type_key "$box" Return
     expect_exit 10 0 "Return on the box of \"$arguments\""
     echo "ok: \"$arguments\" shows the box titled Emberlet, Return ends it with 0"
 done

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Runs a Windows program under Wine in the build tree's own prefix, made on first use (once,
-# however many tests start at the same time). Wine's home, menus and crash dialog stay out of
-# the user's: HOME is inside the prefix's folder, the menu builder and the .NET and HTML
-# installers are off, and a crash ends the program instead of waiting on a dialog.
+# however many tests start at the same time). Wine's home, caches, menus and crash dialog stay
+# out of the user's: HOME, the caches and Mesa's shader cache are inside the prefix's folder,
+# the menu builder and the .NET and HTML installers are off, and a crash ends the program
+# instead of waiting on a dialog.
 # Usage: wine.sh PREFIX_DIR PROGRAM [ARGS...]    (also sourced by the end-to-end tests)
 set -euo pipefail
 wine_dir=$(realpath -m "$1")
 shift
 export WINEPREFIX=$wine_dir/prefix
 export HOME=$wine_dir/home
+export XDG_CACHE_HOME=$HOME/.cache MESA_SHADER_CACHE_DIR=$HOME/.cache/mesa_shader_cache
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
 export WINEARCH=win64

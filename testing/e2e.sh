@@ -1,18 +1,18 @@
-# Shared steps of the end-to-end tests: a private Xvfb (and a Wayland compositor on it for the
-# Wayland tests), the program started as a user starts it, windows found by title, keys typed with
-# xdotool, screenshots and the exit status.
-# Usage: source lib.sh PROGRAM ARTIFACT_DIR
+# The end-to-end tests' library, on top of display.sh and compositors.sh: a private Xvfb (and a
+# Wayland compositor on it for the Wayland tests), the program started as a user starts it, its
+# windows, screenshots, the fire in a picture and the exit status. A failure ends the test with
+# the program's standard error.
+# Usage: source testing/e2e.sh PROGRAM ARTIFACT_DIR
 
 set -euo pipefail
 
-source "$(dirname "${BASH_SOURCE[0]}")/../../testing/xvfb.sh"
-source "$(dirname "${BASH_SOURCE[0]}")/../../testing/compositors.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/compositors.sh"
 
 PROGRAM=$1
 ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
 mkdir -p "$ARTIFACTS"
 PROGRAM_PID=
-WM_PID=
 FILTER_PID=
 PROGRAM_ERR=$(mktemp)
 
@@ -36,7 +36,7 @@ cleanup() {
         kill "$WM_PID" 2>/dev/null || true
     fi
     if [ -n "$COMPOSITOR_RUNTIME" ]; then
-        cp "$COMPOSITOR_RUNTIME"/{weston,compositor}.log "$ARTIFACTS/" 2>/dev/null || true
+        cp "$COMPOSITOR_RUNTIME/compositor.log" "$ARTIFACTS/" 2>/dev/null || true
     fi
     stop_compositor
     stop_xvfb
@@ -63,18 +63,19 @@ start_window_manager() {
     command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh test installs it)"
     openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
     WM_PID=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-    xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' || fail "openbox did not start"
+    wait_until 5 manages_screen || fail "openbox did not start"
+}
+manages_screen() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Starts the program: leading VAR=VALUE settings are added to its environment, the rest are
 # its arguments. Under a compositor it runs with WAYLAND_DEBUG=1, and of the protocol trace only
 # what the tests read stays with its standard error in PROGRAM_ERR: titles, application ids,
 # keyboard focus, fullscreen requests, window sizes and buffer scales. A sanitizer build's leak
-# check there also leaves SDL's Wayland driver's own to it (lsan_wayland.supp).
+# check there also leaves SDL's Wayland driver's own to it (lsan_wayland.supp). PROGRAM_ARGS
+# come before the arguments (a runner's program to run).
+PROGRAM_ARGS=()
 start_program() {
     local settings=()
     while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
@@ -88,9 +89,9 @@ start_program() {
             <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
         FILTER_PID=$!
         "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
-            "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR.fifo" &
+            "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$PROGRAM_ERR.fifo" &
     else
-        env "${settings[@]}" "$PROGRAM" "$@" 2>"$PROGRAM_ERR" &
+        env "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$PROGRAM_ERR" &
     fi
     PROGRAM_PID=$!
 }
@@ -102,47 +103,29 @@ err_count() {
 
 # Waits up to $3 seconds until $2 lines of the program's standard error match $1; false if not.
 wait_err() {
-    local tries=$(($3 * 50))
-    for _ in $(seq "$tries"); do
-        [ "$(err_count "$1")" -ge "$2" ] && return 0
-        sleep 0.02
-    done
-    return 1
+    wait_until "$3" err_count_reaches "$1" "$2"
+}
+err_count_reaches() {
+    [ "$(err_count "$1")" -ge "$2" ]
 }
 
 # Starts the program with settings and arguments $2... (as start_program takes them), answers
 # OK on its help box and waits for the effect window; stores the window's id in the variable
-# named $1.
+# named $1. It waits START_SECONDS for the box and half that for the window. A library on top
+# may start the program its own way (START_PROGRAM) and find its window so (wait_effect_window).
+START_PROGRAM=start_program
+START_SECONDS=10
 open_effect_window() {
     local box id
-    start_program "${@:2}"
-    box=$(wait_window "Emberlet" 10) || fail "no help box within 10 s"
+    "$START_PROGRAM" "${@:2}"
+    box=$(wait_window "Emberlet" "$START_SECONDS") || fail "no help box within $START_SECONDS s"
     type_key "$box" Return
-    id=$(wait_program_window 5) || fail "no effect window within 5 s of OK"
+    id=$(wait_effect_window $((START_SECONDS / 2))) ||
+        fail "no effect window within $((START_SECONDS / 2)) s of OK"
     printf -v "$1" %s "$id"
 }
-
-# True when the window is mapped and can be seen (so it can take keys).
-viewable() {
-    xwininfo -id "$1" 2>/dev/null | grep -q 'Map State: IsViewable'
-}
-
-# The id of a shown window whose title matches the extended regex (whole title), or "".
-find_window() {
-    local id
-    for id in $(xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" |
-        awk '{print $1}'); do
-        if viewable "$id"; then
-            echo "$id"
-            return 0
-        fi
-    done
-    return 0
-}
-
-# Waits up to $2 seconds for a window titled $1 (extended regex); prints its id.
-wait_window() {
-    poll $(($2 * 50)) 0.02 find_window "$1"
+wait_effect_window() {
+    wait_program_window "$1"
 }
 
 # The id of the effect window once it is shown, or "".
@@ -156,7 +139,7 @@ shown_program_window() {
 
 # Waits up to $1 seconds for the effect window; prints its id.
 wait_program_window() {
-    poll $(($1 * 50)) 0.02 shown_program_window
+    wait_output "$1" shown_program_window
 }
 
 # Seconds since the given $EPOCHREALTIME reading, with fractions.
@@ -164,65 +147,34 @@ since() {
     awk -v s="$1" -v n="$EPOCHREALTIME" 'BEGIN { printf "%.3f", n - s }'
 }
 
-title_of() {
-    xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: 0x[0-9a-f]* "\(.*\)"$/\1/p'
-}
-
-class_of() {
-    xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p'
-}
-
 # Windows of the program's own class (the effect window), one id per line.
 program_windows() {
-    xwininfo -root -tree 2>/dev/null | grep -F '("emberlet" "emberlet")' | awk '{print $1}' || true
+    class_windows emberlet
 }
 
 # Minimises window $1 and waits until it has left the screen. The window manager may still be
 # finishing an earlier request: the request is made again once if the window stays. False when
 # it is still shown after two seconds.
 minimise_window() {
-    local i
-    for i in $(seq 20); do
-        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
-            xdotool windowminimize --sync "$1"
-        fi
-        viewable "$1" || return 0
-        sleep 0.1
-    done
-    return 1
+    xdotool windowminimize --sync "$1"
+    wait_until 0.5 not viewable "$1" && return 0
+    xdotool windowminimize --sync "$1"
+    wait_until 1.5 not viewable "$1"
 }
 
 # Restores window $1 and waits until it is shown again, as minimise_window does.
 restore_window() {
-    local i
-    for i in $(seq 20); do
-        if [ "$i" -eq 1 ] || [ "$i" -eq 6 ]; then
-            xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowmap "$1"
-        fi
-        viewable "$1" && return 0
-        sleep 0.1
+    local again
+    for again in 0.5 1.5; do
+        xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowmap "$1"
+        wait_until "$again" viewable "$1" && return 0
     done
     return 1
 }
 
-# Gives window $1 the keyboard focus and types key $2 into it.
-type_key() {
-    focus "$1"
-    xdotool key "$2"
-}
-
 # Waits up to $1 seconds for the program to end; sets EXIT_STATUS (or fails).
 wait_exit() {
-    local deadline=$(($1 * 20))
-    for _ in $(seq "$deadline"); do
-        if ! kill -0 "$PROGRAM_PID" 2>/dev/null; then
-            break
-        fi
-        sleep 0.05
-    done
-    if kill -0 "$PROGRAM_PID" 2>/dev/null; then
-        fail "the program was still running after $1 s"
-    fi
+    wait_until "$1" ended "$PROGRAM_PID" || fail "the program was still running after $1 s"
     EXIT_STATUS=0
     wait "$PROGRAM_PID" || EXIT_STATUS=$?
     PROGRAM_PID=
@@ -239,9 +191,9 @@ expect_exit() {
     [ "$EXIT_STATUS" -eq "$2" ] || fail "exit status $EXIT_STATUS after $3, expected $2"
 }
 
-# Mean absolute difference of two pictures of the same size, from 0 (the same) to 1.
-picture_difference() {
-    { compare -metric MAE "$1" "$2" null: 2>&1 || true; } | sed -n 's/.*(\(.*\)).*/\1/p'
+# True when process $1 has ended.
+ended() {
+    ! kill -0 "$1" 2>/dev/null
 }
 
 screenshot() {
@@ -283,6 +235,20 @@ fire_in_place() {
                 fail "$2: no log at $name ($x $y) in $1: pixel $r $g $b"
         fi
     done < <("$VIEW_POINTS" "$2")
+}
+
+# log_band WIDTHxHEIGHT: the band of a client area of that size that holds the logs
+# ($VIEW_POINTS), 20 pixels more above and below, as an ImageMagick crop for picture_difference.
+log_band() {
+    local name x y top=100000 bottom=0
+    while read -r name x y; do
+        [[ $name == log* ]] || continue
+        [ "$y" -lt "$top" ] && top=$y
+        [ "$y" -gt "$bottom" ] && bottom=$y
+    done < <("$VIEW_POINTS" "$1")
+    top=$((top > 20 ? top - 20 : 0))
+    bottom=$((bottom + 20 > ${1#*x} ? ${1#*x} : bottom + 20))
+    echo "${1%x*}x$((bottom - top))+0+$top"
 }
 
 # The mean of the frame rates that the title of window $1 shows over the next $2 seconds, read

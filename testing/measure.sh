@@ -1,9 +1,11 @@
-# Shared steps of the scripts that measure the whole program: a private Xvfb, programs started
-# on it, windows found by class or title, keys typed as a user types them, titles followed.
-# Usage: source xvfb.sh (from bash with set -euo pipefail)
+# The benchmarks' library, on top of display.sh: a private Xvfb with a black root, programs
+# started on it and ended with the script, windows found by class, titles followed with the
+# time each arrived.
+# Usage: source testing/measure.sh (from bash with set -euo pipefail)
 
-source "$(dirname "${BASH_SOURCE[0]}")/../testing/xvfb.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/display.sh"
 
+WAIT_STEP=0.01 # the moment a window appears is itself a figure
 STARTED_PIDS=()
 SPY_PIDS=()
 
@@ -32,27 +34,18 @@ start() {
     STARTED_PIDS+=("$STARTED")
 }
 
-# The id of a top-level window whose whole title matches the extended regex $1, or "".
-titled_window() {
-    xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$1\"" | awk '{print $1}' |
-        head -n1 || true
-}
-
-# The id of a window of class $1 titled as the extended regex $2, or "".
-class_window() {
-    xwininfo -root -tree 2>/dev/null | grep -E "^ +0x[0-9a-f]+ \"$2\": \(\"$1\" " |
-        awk '{print $1}' | head -n1 || true
-}
-
-# Waits up to $2 seconds for a top-level window whose whole title matches the extended regex
-# $1; prints its id.
-wait_titled() {
-    poll $(($2 * 50)) 0.02 titled_window "$1"
-}
-
-# Waits up to $2 seconds for a window of class $1 titled as the extended regex $3; prints its id.
+# Waits up to $2 seconds for a window of class $1 titled as the extended regex $3, shown or not;
+# prints its id.
 wait_class() {
-    poll $(($2 * 100)) 0.01 class_window "$1" "$3"
+    wait_output "$2" first_class_window "$1" "$3"
+}
+first_class_window() {
+    class_windows "$1" "$2" | head -n1
+}
+
+# Waits up to $1 seconds for process $2 to end; false if it still runs.
+wait_end() {
+    wait_until "$1" not kill -0 "$2" 2>/dev/null
 }
 
 # Follows the title of window $1 into file $2: one line per change, "SECONDS TITLE", with the

@@ -3,13 +3,10 @@
 // it, and the child closed when the parent goes. The layer watches the parent on an X
 // connection of its own; SDL's connection draws.
 
-#include "platform/sdl/platform_internal.h"
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 
+#include "platform/sdl/x11_embedded_window.h"
 #include "platform/sdl/x11_window_manager.h"
-#endif
 
 namespace {
 
@@ -21,8 +18,6 @@ PlatformWindow desktopWindow;
 HWND GetDesktopWindow() {
     return &desktopWindow;
 }
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 
 namespace {
 
@@ -195,31 +190,3 @@ void followParents() {
         }
     }
 }
-
-#else
-
-void catchEmbeddedWindowErrors() {}
-
-unsigned long parentWindowId(HWND) {
-    return 0;
-}
-
-bool parentWindowSize(HWND, int&, int&) {
-    return false;
-}
-
-bool embedInParent(PlatformWindow*) {
-    return false;
-}
-
-void destroyChildSdlWindow(PlatformWindow* window) {
-    SDL_DestroyWindow(window->sdlWindow);
-}
-
-void showChildWindow(PlatformWindow* window) {
-    SDL_ShowWindow(window->sdlWindow);
-}
-
-void followParents() {}
-
-#endif

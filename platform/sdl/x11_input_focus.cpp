@@ -2,11 +2,9 @@
 // when it is shown, with nowhere to go back to when the window goes. The focus the window
 // found is given back when it is destroyed, so that the display still takes keys afterwards.
 
-#include "platform/sdl/platform_internal.h"
-
-#if defined(SDL_VIDEO_DRIVER_X11)
 #include <X11/Xlib.h>
 
+#include "platform/sdl/x11_input_focus.h"
 #include "platform/sdl/x11_window_manager.h"
 
 namespace {
@@ -47,10 +45,3 @@ void restoreInputFocus(SDL_Window* window) {
     XSetInputFocus(display, back, RevertToPointerRoot, CurrentTime);
     XSync(display, False);
 }
-
-#else
-
-void noteInputFocus(SDL_Window*) {}
-void restoreInputFocus(SDL_Window*) {}
-
-#endif

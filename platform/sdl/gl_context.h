@@ -1,0 +1,12 @@
+// The OpenGL side of a window: the attributes its pixel format asks of SDL before the window
+// is made, and the contexts that go with the window.
+#pragma once
+
+#include "platform/platform.h"
+
+// Asks SDL for the buffers `format` describes; SDL picks the visual when the window is made,
+// so this comes first.
+void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format);
+
+// Frees every context of `window` that is still live (used when the window goes).
+void releaseContextsOf(PlatformWindow* window);

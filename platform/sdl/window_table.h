@@ -1,0 +1,54 @@
+// The window table: every window the layer has made, with its requested place, its SDL window
+// and its paint and sight state, and the operations on it that the sources delivering its
+// messages, its context and its embedding share. Only platform/sdl/ includes this header.
+#pragma once
+
+#include <SDL.h>
+
+#include "platform/platform.h"
+
+struct PlatformDeviceContext {
+    PlatformWindow* window;
+};
+
+struct PlatformWindow {
+    bool used;
+    WNDPROC procedure;
+    UINT classStyle;
+    int x, y;          // requested position, CW_USEDEFAULT for the system's choice
+    int width, height; // requested outer size
+    char title[256];
+    SDL_Window* sdlWindow; // made when the pixel format is set
+    bool hasPixelFormat;
+    PIXELFORMATDESCRIPTOR pixelFormat;
+    PlatformDeviceContext dc;
+    bool visible;
+    bool needsPaint;
+    bool minimized;
+    bool hiddenBySystem; // unmapped by the window system since it was shown
+    bool sizeReported;   // a WM_SIZE has been sent
+    WPARAM reportedKind; // its kind and size, to skip repeats of the same report
+    int reportedWidth, reportedHeight;
+    bool coversScreen;      // fullscreen made by the layer itself, where no window manager can
+    SDL_Rect windowedPlace; // the window's place before that, to go back to
+    unsigned long parentId; // a child window's parent, an X window of another program or the root
+    bool parentIsRoot;
+};
+
+constexpr int MaxWindows = 8;
+extern PlatformWindow windowTable[MaxWindows];
+
+// The live window for a handle, or null for a handle that names no live window.
+PlatformWindow* liveWindow(HWND window);
+// The live window that owns an SDL window id, or null.
+PlatformWindow* windowForId(Uint32 id);
+
+// Sends WM_SIZE with the client size (0 by 0 while minimised) when it differs from the last
+// report, and marks the window for paint as its class style asks.
+void reportSize(PlatformWindow* window);
+
+// Destroys the window: WM_DESTROY, then its SDL window and its queued messages go.
+void destroyWindow(PlatformWindow* window);
+
+// Makes the SDL window for the pixel format in `window->pixelFormat`; false on failure.
+bool createSdlWindow(PlatformWindow* window);

@@ -1,0 +1,46 @@
+// A broken X connection ends the run through Xlib's I/O error handler. SDL shows its X11 box
+// in a child it forks; when that child loses the display, the program learns it through a
+// page shared with the child and ends before SDL forks again for another kind of box.
+#include <X11/Xlib.h>
+#include <csignal>
+#include <pthread.h>
+#include <sys/mman.h>
+
+#include "platform/sdl/display_connection.h"
+#include "platform/sdl/x11_display_connection.h"
+
+namespace {
+
+// Set by the child SDL forks to show its X11 box when that child's connection breaks; shared
+// with this process, which would otherwise go on to try zenity on the dead display.
+volatile sig_atomic_t* lostInBox = nullptr;
+
+// Before SDL forks again after a box whose child lost the display.
+void beforeFork() {
+    if (lostInBox && *lostInBox != 0) {
+        endForLostDisplay();
+    }
+}
+
+// Xlib calls this when the connection breaks and ends the process if it returns.
+int onBrokenXConnection(Display*) {
+    endForLostDisplay();
+}
+
+} // namespace
+
+void watchX11Connection() {
+    void* page = mmap(nullptr, sizeof(sig_atomic_t), PROT_READ | PROT_WRITE,
+                      MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED) {
+        lostInBox = static_cast<volatile sig_atomic_t*>(page);
+        pthread_atfork(beforeFork, nullptr, nullptr);
+    }
+    XSetIOErrorHandler(onBrokenXConnection);
+}
+
+void noteDisplayLostInBox() {
+    if (lostInBox) {
+        *lostInBox = 1;
+    }
+}
