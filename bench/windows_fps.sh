@@ -19,7 +19,7 @@ WINDOWS_PROGRAM=$4
 WINDOWS_FLOOR=$5
 ROUNDS=${6:-4}
 SECONDS_MEASURED=${7:-10}
-source "$(dirname "$0")/xvfb.sh"
+source "$(dirname "$0")/../testing/measure.sh"
 work=$(mktemp -d)
 WINE_DIR=$(sed -n "s/^exec bash '[^']*' '\([^']*\)'.*/\1/p" "$WINE_RUN")
 [ -n "$WINE_DIR" ] || die "cannot read the Wine folder from $WINE_RUN"
@@ -32,7 +32,9 @@ wineserver -w 2>/dev/null || true
 XVFB_SCREEN=1280x1024x24 start_xvfb
 openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
 STARTED_PIDS+=("$!")
-poll 100 0.05 xprop -root _NET_SUPPORTING_WM_CHECK >/dev/null || die "openbox did not start"
+window_manager_manages() { xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+WM_PID=$!
+wait_until 5 window_manager_manages || die "openbox did not start"
 # One Wine session for every run, kept between them, whose server's time is counted.
 wineserver -f -p >/dev/null 2>&1 &
 WINESERVER=$!
@@ -48,12 +50,11 @@ measure() {
     case $name in *program) title="Emberlet" ;; *) title="EmberletClearSwap" ;; esac
     start "$@"
     if [ "$title" = Emberlet ]; then
-        box=$(wait_titled "Emberlet" 30) || die "$name: no help box within 30 s"
-        focus "$box"
+        box=$(wait_window "Emberlet" 30) || die "$name: no help box within 30 s"
         sleep 0.3 # the box draws itself before it takes keys
-        xdotool key Return
+        type_key "$box" Return
     fi
-    window=$(wait_titled "$title - [0-9.e+]+ fps" 30) || die "$name: no frame-rate title within 30 s"
+    window=$(wait_window "$title - [0-9.e+]+ fps" 30) || die "$name: no frame-rate title within 30 s"
     spy_title "$window" "$work/titles"
     # A flame lives 3 s: from 4 s after the first frame on the fire is steady.
     sleep 4

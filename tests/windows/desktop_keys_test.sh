@@ -17,15 +17,14 @@ desktop=$(wait_window "Default - Wine desktop" 30) || fail "no Wine desktop with
 place() { "$WINE_RUN" "$WINDOW_PLACE" "$@" 2>/dev/null | tr -d '\r'; }
 
 start_exe
-ok=$(poll 100 0.2 place '*' Emberlet 1) || fail "no help box with an OK button within 20 s"
+ok=$(wait_output 20 place '*' Emberlet 1) || fail "no help box with an OK button within 20 s"
 read -r x y w h <<<"$ok"
 screenshot "$desktop" desktop_help_box.png >/dev/null
 xdotool mousemove --window "$desktop" $((x + w / 2)) $((y + h / 2)) click 1
-fire=$(poll 100 0.1 place Emberlet '*') || fail "no fire window within 10 s of the click on OK"
+fire=$(wait_output 10 place Emberlet '*') || fail "no fire window within 10 s of the click on OK"
 sleep 1
 screenshot "$desktop" desktop_fire.png >/dev/null
 echo "fire window at $fire in the desktop; the X focus is on $(xdotool getwindowfocus)"
 xdotool key Escape
-wait_exit 15
-[ "$EXIT_STATUS" -eq 0 ] || fail "ESC after OK in Wine's desktop: exit status $EXIT_STATUS, expected 0"
+expect_exit 15 0 "ESC after OK in Wine's desktop"
 echo "PASS: after a click on OK the fire takes ESC at once and ends with 0"
