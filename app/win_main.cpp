@@ -130,6 +130,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     if (!initRenderer()) {
         return fail(mainWindow, "Failed to initialize the visual effect.");
     }
+    fpsDisplayed = settings.showFrameRate;
     running = true;
     const int status = runMessageLoop(mainWindow, settings.frameRate);
     running = false;

@@ -47,12 +47,15 @@ enum Option {
     FullscreenOption,
     WindowIdOption,
     RootOption,
+    NoFpsOption,
+    DelayOption,
     HelpOption,
     HelpWord, // Windows' /?, a whole word rather than a getopt option
     VersionOption
 };
 
 constexpr int WholeWord = -1; // a row's hasArg for a word that getopt never sees
+constexpr int UsageOnly = -2; // a row of the usage alone: another way to give the option above
 
 struct Row {
     const char* name; // without its dashes; a whole word as it is typed
@@ -63,9 +66,15 @@ struct Row {
     const char* meaning; // a second line after '\n' continues it
 };
 
+// On X11 --fps is also xscreensaver's switch that shows the frame rate, which its settings
+// files pass without a value: with a value it is the cap, alone it shows the rate.
 const Row rows[] = {
-    {"fps", required_argument, FpsOption, Everywhere, "--fps=N",
+    {"fps", required_argument, FpsOption, Windows | Web, "--fps=N",
      "draw at most N frames a second (1 to 1000)"},
+    {"fps", optional_argument, FpsOption, X11, "--fps=N",
+     "draw at most N frames a second (1 to 1000)"},
+    {"", UsageOnly, 0, X11, "--fps", "alone: show the frame rate in the picture's corner"},
+    {"no-fps", no_argument, NoFpsOption, X11, "--no-fps", "do not show the frame rate"},
     {"fullscreen", no_argument, FullscreenOption, Everywhere, "--fullscreen",
      "start with the window filling the screen"},
     {"window-id", required_argument, WindowIdOption, X11, "--window-id=ID",
@@ -73,6 +82,9 @@ const Row rows[] = {
     {"root", no_argument, RootOption, X11, "--root",
      "draw into the root window, as a screen saver's module\n"
      "(into XSCREENSAVER_WINDOW when the screen saver sets it)"},
+    {"delay", required_argument, DelayOption, X11, "--delay=USEC",
+     "at most 1000000/USEC frames a second, as xscreensaver's\n"
+     "modules take it (0 to 1000000; 0: no cap)"},
     {"help", no_argument, HelpOption, Everywhere, "--help", "print this help and exit"},
     {"/?", WholeWord, HelpWord, Windows, "/?", "print this help and exit, as --help"},
     {"version", no_argument, VersionOption, Everywhere, "--version", "print the version and exit"},
@@ -85,7 +97,7 @@ option offeredOptions[RowCount + 1];
 void makeOptionTable() {
     int used = 0;
     for (const Row& row : rows) {
-        if (row.hasArg != WholeWord && offered(row.systems)) {
+        if (row.hasArg >= 0 && offered(row.systems)) {
             offeredOptions[used++] = {row.name, row.hasArg, nullptr, row.id};
         }
     }
@@ -94,7 +106,7 @@ void makeOptionTable() {
 
 const Row* rowOf(int id) {
     for (const Row& row : rows) {
-        if (row.id == id) {
+        if (row.id == id && offered(row.systems)) {
             return &row;
         }
     }
@@ -110,8 +122,14 @@ struct Line {
 
 const Line moduleParagraph[] = {
     {X11, nullptr,
+     "The single-dash forms xscreensaver's users write (-root, -fps, -delay USEC and\n"
+     "the rest) are taken too. The last of --fps=N and --delay counts, as does the\n"
+     "last of --fps alone and --no-fps; --window-id comes before XSCREENSAVER_WINDOW,\n"
+     "which comes before the root window itself.\n"
+     "\n"
      "As a screen saver's module there is no help box, the keys do nothing, the fire\n"
-     "burns at 30 frames a second unless --fps says otherwise, and SIGTERM ends the run.\n"},
+     "burns at 30 frames a second unless --fps or --delay says otherwise, and SIGTERM\n"
+     "or SIGHUP ends the run by that signal, as xscreensaver expects of its modules.\n"},
 };
 
 const Line keys[] = {
@@ -233,6 +251,37 @@ bool readWindowId(const char* text, uintptr_t& id) {
     return true;
 }
 
+// xscreensaver's delay between frames as a cap: 1000000 / USEC frames a second, rounded to
+// the nearest whole rate from 1 to 1000; no cap for 0.
+int frameRateOfDelay(uint64_t delay) {
+    if (delay == 0) {
+        return 0;
+    }
+    const uint64_t rate = (1000000 + delay / 2) / delay;
+    return rate > 1000 ? 1000 : int(rate);
+}
+
+// Each word before "--" that is one of the table's long options with a single dash, exactly,
+// becomes the same option with two: "-root" is "--root". Other single-dash words stay as they
+// are, for getopt to refuse.
+void takeSingleDashForms(int argc, char* argv[]) {
+    static char dashed[RowCount][24];
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (argv[i][0] != '-' || argv[i][1] == '-') {
+            continue;
+        }
+        for (int r = 0; r < RowCount; ++r) {
+            const Row& row = rows[r];
+            if (row.hasArg >= 0 && offered(row.systems) &&
+                std::strcmp(argv[i] + 1, row.name) == 0) {
+                std::snprintf(dashed[r], sizeof dashed[r], "--%s", row.name);
+                argv[i] = dashed[r];
+                break;
+            }
+        }
+    }
+}
+
 } // namespace
 
 bool readWholeNumber(const char* text, uint64_t low, uint64_t high, bool hexadecimal,
@@ -288,27 +337,59 @@ int readCommandLineOf(OptionSystem which, int argc, char* argv[], Settings& resu
 
     // Windows' /? is --help, wherever it stands before "--".
     for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (offered(rowOf(HelpWord)->systems) && std::strcmp(argv[i], "/?") == 0) {
+        if (rowOf(HelpWord) && std::strcmp(argv[i], "/?") == 0) {
             printUsage(output);
             return printed();
         }
     }
 
+    // xscreensaver's -root, -fps and the rest are --root, --fps: X11 takes both forms.
+    if (readingSystem == OptionSystem::X11) {
+        takeSingleDashForms(argc, argv);
+    }
+
     optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
     opterr = 0; // the one line that says what is wrong is wrongOption's, whatever getopt
                 // answers for it (':' or '?')
+    bool rateGiven = false; // --fps=N or --delay, which a module's own rate gives way to
     int chosen;
     while ((chosen = getopt_long(argc, argv, ":", offeredOptions, nullptr)) != -1) {
         switch (chosen) {
         case FpsOption: {
+            // X11's --fps with no value of its own takes the next word unless that is another
+            // option; with none it is the switch that shows the rate.
+            const char* value = optarg;
+            if (!value && optind < argc && argv[optind][0] != '-') {
+                value = argv[optind++];
+            }
+            if (!value) {
+                result.showFrameRate = true;
+                break;
+            }
             uint64_t rate = 0;
-            if (!readWholeNumber(optarg, 1, 1000, false, rate)) {
+            if (!readWholeNumber(value, 1, 1000, false, rate)) {
                 std::fprintf(errors,
                              "emberlet: --fps takes frames a second from 1 to 1000, not '%s'\n",
-                             optarg);
+                             value);
                 return wrongCommandLine();
             }
             result.frameRate = int(rate);
+            rateGiven = true;
+            break;
+        }
+        case NoFpsOption:
+            result.showFrameRate = false;
+            break;
+        case DelayOption: {
+            uint64_t delay = 0;
+            if (!readWholeNumber(optarg, 0, 1000000, false, delay)) {
+                std::fprintf(errors,
+                             "emberlet: --delay takes microseconds from 0 to 1000000, not '%s'\n",
+                             optarg);
+                return wrongCommandLine();
+            }
+            result.frameRate = frameRateOfDelay(delay);
+            rateGiven = true;
             break;
         }
         case FullscreenOption:
@@ -363,7 +444,15 @@ int readCommandLineOf(OptionSystem which, int argc, char* argv[], Settings& resu
         result.targetWindow = id;
         result.targetSource = "XSCREENSAVER_WINDOW";
     }
-    if (result.screensaver && result.frameRate == 0) {
+    // A module fills the window it is given: it has no window of its own to fill the screen.
+    if (result.screensaver && result.fullscreen) {
+        std::fprintf(errors,
+                     "emberlet: --fullscreen does not go with %s: a screen saver's module "
+                     "fills the window it is given\n",
+                     result.targetSource ? result.targetSource : "--root");
+        return wrongCommandLine();
+    }
+    if (result.screensaver && !rateGiven) {
         result.frameRate = ScreensaverFrameRate;
     }
     return RunProgram;

@@ -1,5 +1,6 @@
 // One frame: the view volume check, the frame-rate title, the scene step, the close request,
-// then the logs with culling and the depth test and the flames with additive blending.
+// then the logs with culling and the depth test, the flames with additive blending, and the
+// frame rate in the corner when it is shown.
 #include "render/frame.h"
 
 #include <GL/gl.h>
@@ -8,6 +9,7 @@
 #include <cstdio>
 
 #include "platform/platform.h"
+#include "render/fps_display.h"
 #include "render/frame_inputs.h"
 #include "render/renderer.h"
 #include "scene/log_mesh.h"
@@ -33,6 +35,7 @@ void updateTitle() {
         char title[256];
         snprintf(title, sizeof title, "%s - %g fps", ProgramName, rate);
         SetWindowTextA(mainWindow, title);
+        shownRate = float(rate);
         lastFpsTime = elapsed;
         frameCount = 0;
     }
@@ -104,6 +107,10 @@ void renderFrame() {
     }
     glDisable(GL_BLEND);
 
+    if (fpsDisplayed) {
+        drawFpsDisplay();
+    }
+
     frameCount = frameCount + 1;
 }
 
@@ -114,6 +121,7 @@ void shiftFrameClock(double seconds) {
 void resetFrameCount() {
     frameCount = 0;
     lastFpsTime = NAN;
+    shownRate = NAN;
 }
 
 FlameHexagon flameHexagon(float x, float y, float halfWidth, float halfHeight) {

@@ -1,5 +1,5 @@
-// Frame clock, client size and window handle: written by the application shell, read by the
-// renderer each frame.
+// Frame clock, client size, window handle and the frame-rate display's switch: written by the
+// application shell, read by the renderer each frame.
 #include "render/frame_inputs.h"
 
 float elapsed = 0.0f;
@@ -7,6 +7,7 @@ float frameDelta = 0.0f;
 int32_t clientWidth = 0;
 int32_t clientHeight = 0;
 HWND mainWindow = nullptr;
+bool fpsDisplayed = false;
 
 void resetFrameInputs() {
     elapsed = 0.0f;
@@ -14,4 +15,5 @@ void resetFrameInputs() {
     clientWidth = 0;
     clientHeight = 0;
     mainWindow = nullptr;
+    fpsDisplayed = false;
 }

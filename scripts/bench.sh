@@ -2,17 +2,24 @@
 # Builds the benchmarks and runs them all: the scene step beside its floor, the frame on Mesa's
 # software OpenGL beside clear+swap and vertex arrays, the loop's own cost beside SDL's polling,
 # the whole program under Xvfb, uncapped and at --fps 60, its start-up beside a bare SDL2
-# program's, and its memory after a minute. Prints every figure and ratio.
-# Usage: scripts/bench.sh [windows]   (MEMORY_SECONDS=N shortens the memory run; default 60)
-#   windows   instead: the Linux and the Windows builds' frame rates on one Xvfb, the Windows one
-#             under Wine, each beside its clear-and-swap floor (bench/windows_fps.sh; ROUNDS=N
-#             rounds of SECONDS_PER_RUN=S seconds, default 4 of 10)
+# program's, and its memory after a minute; then the page in the browsers beside the native
+# program (bench/web.sh). Prints every figure and ratio.
+# Usage: scripts/bench.sh [--web | --windows]   (MEMORY_SECONDS=N shortens the memory run,
+#                                                default 60)
+#   --web      only the page's part
+#   --windows  only the Windows part: the Linux and the Windows builds' frame rates on one Xvfb,
+#              the Windows one under Wine, each beside its clear-and-swap floor
+#              (bench/windows_fps.sh; ROUNDS=N rounds of SECONDS_PER_RUN=S seconds, default 4
+#              of 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-part=${1:-all}
-case $part in
-all | windows) ;;
-*) echo "usage: scripts/bench.sh [windows]" >&2; exit 2 ;;
+web_only=false
+windows_only=false
+case "${1:-}" in
+"") ;;
+--web) web_only=true ;;
+--windows) windows_only=true ;;
+*) echo "usage: scripts/bench.sh [--web | --windows]" >&2; exit 2 ;;
 esac
 build=build-bench
 
@@ -47,13 +54,38 @@ windows_part() {
     echo "  Windows' floor ratio / Linux's: $(w ratio_windows_over_linux_floor_ratio) (rounds $(w ratio_windows_over_linux_floor_ratio_rounds); goal at most 1.05)"
     rm -f "$out"
 }
-if [ "$part" = windows ]; then
+if $windows_only; then
     windows_part
     exit 0
 fi
 
-bash scripts/deps.sh test
+bash scripts/deps.sh test web
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+
+# The page's part: the site built by scripts/web.sh, puppeteer-core from the tests' lock file.
+web_part() {
+    bash scripts/web.sh build-web >/dev/null
+    [ -d tests/web/node_modules ] ||
+        (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
+    cmake --build "$build" -j "$(nproc)" --target emberlet >/dev/null
+    echo "running the page beside the native program ..." >&2
+    local figures
+    figures=$(bash bench/web.sh "$build/app/emberlet" build-web/site)
+    w() { awk -v k="$1" '$1 == k { print $2 }' <<<"$figures"; }
+    for key in native_fps_uncapped chromium_uncapped_640x480_fps chromium_paced_640x480_fps \
+        chromium_paced_1920x1080_fps chromium_hidden_frames; do
+        [ -n "$(w "$key")" ] || missing "figure $key" "bench/web.sh"
+    done
+    echo "The page in headless Chromium (SwiftShader) beside the native program under Xvfb, 640x480"
+    echo "  uncapped: page $(w chromium_uncapped_640x480_fps) fps, native $(w native_fps_uncapped) fps; ratio page / native $(calc "%.2f" "$(w chromium_uncapped_640x480_fps) / $(w native_fps_uncapped)") (goal at least 0.5)"
+    echo "  paced by requestAnimationFrame: $(w chromium_paced_640x480_fps) fps at 640x480, $(w chromium_paced_1920x1080_fps) fps at 1920x1080"
+    if [ -n "$(w firefox_paced_640x480_fps)" ]; then echo "  Firefox (llvmpipe on Xvfb), paced at 640x480: $(w firefox_paced_640x480_fps) fps"; fi
+    for kind in uncapped_640x480 paced_640x480 paced_1920x1080; do
+        echo "  processor time per frame, $kind: $(w chromium_${kind}_cpu_ms_per_frame) ms in all the browser's processes (GPU process $(w chromium_${kind}_gpu_process_cpu_ms_per_frame), page's renderer $(w chromium_${kind}_renderer_cpu_ms_per_frame)); native uncapped $(calc "%.2f" "$(w native_cpu_uncapped_percent) * 10 / $(w native_fps_uncapped)") ms"
+    done
+    echo "  hidden page: $(w chromium_hidden_frames) frames, renderer $(w chromium_hidden_renderer_cpu_percent) % of a core, all processes $(w chromium_hidden_all_cpu_percent) %"
+    echo "  address to help box $(w chromium_paced_640x480_address_to_help_box_ms) ms, OK to first frame $(w chromium_paced_640x480_ok_to_first_frame_ms) ms"
+}
 cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
     clear_swap_program bare_window startup_probe >/dev/null
 out=$(mktemp -d)
@@ -103,6 +135,10 @@ need_figures() {
         [ -n "$(awk -v k="$key" '$1 == k { print $2 }' "$out/$name.txt")" ] || missing "figure $key" "$name"
     done
 }
+if $web_only; then
+    web_part
+    exit 0
+fi
 plain60=BM_PlainStep_Turning60/iterations:20000/repeats:7
 scene60=BM_UpdateScene_Turning60/iterations:20000/repeats:7
 
@@ -228,3 +264,5 @@ echo "Memory after $(figure memory seconds) s under Xvfb (MiB)"
 echo "  program peak resident (VmHWM) $(kib program_vmhwm_kib); of it the OpenGL driver's libraries $(kib program_driver_libraries_rss_kib) (libLLVM $(kib program_llvm_rss_kib)), SDL and X11 libraries $(kib program_sdl_x11_libraries_rss_kib), the program's binary $(kib program_binary_rss_kib), heap, stacks and anonymous $(kib program_anonymous_rss_kib)"
 echo "  clear+swap program peak resident $(kib clear_swap_vmhwm_kib); driver libraries $(kib clear_swap_driver_libraries_rss_kib), anonymous $(kib clear_swap_anonymous_rss_kib)"
 echo "  ratio program / clear+swap peak: $(calc "%.2f" "$(figure memory program_vmhwm_kib) / $(figure memory clear_swap_vmhwm_kib)")"
+echo
+web_part

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh [run|test|lint|package|windows]...   (several at once: one install, or one line
+# Usage: deps.sh [run|test|lint|package|windows|web]...   (several at once: one install, or one line
 # to run)
 set -euo pipefail
 
@@ -29,6 +29,13 @@ package_pkgs=(dpkg-dev file lintian)
 windows_pkgs=(g++-mingw-w64-x86-64-win32 googletest librsvg2-bin imagemagick zip unzip nsis
               wine wine64 xvfb xauth xfonts-base openbox xdotool x11-utils)
 
+# The page: Debian's Emscripten, node and npm (for the tests' puppeteer-core), the icon's
+# sizes drawn from the SVG (rsvg-convert), and the browsers the suite drives headless, Firefox
+# on an Xvfb of its own. A node from elsewhere that brings its own npm (NodeSource's nodejs
+# conflicts with Debian's npm) serves as well.
+web_pkgs=(emscripten nodejs librsvg2-bin chromium firefox-esr xvfb xauth)
+command -v npm >/dev/null || web_pkgs+=(npm)
+
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 for mode in "${@:-run}"; do
     case "$mode" in
@@ -37,7 +44,8 @@ for mode in "${@:-run}"; do
     lint) want+=("${lint_pkgs[@]}") ;;
     package) want+=("${package_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
-    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows]..." >&2; exit 2 ;;
+    web) want+=("${web_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web]..." >&2; exit 2 ;;
     esac
 done
 

@@ -3,7 +3,8 @@
 # .clang-tidy, and cppcheck). Prints every finding and fails if there is any.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default: build; configured here if it is not yet)
 # The Windows home (platform/win32) is checked against build-windows/ (the cross build's compile
-# commands, configured here when the cross compiler is installed).
+# commands, configured here when the cross compiler is installed), the web home (platform/web)
+# against build-web/ when scripts/web.sh has made it.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh lint || exit 1
@@ -35,7 +36,9 @@ report() { # report NAME RC: prints the verdict of one tool and remembers a fail
 
 mapfile -t format_files < <(sources "${formatted_dirs[@]}")
 mapfile -t checked_files < <(sources "${checked_dirs[@]}")
-mapfile -t checked_units < <(printf '%s\n' "${checked_files[@]}" | grep '\.cpp$' | grep -v '^platform/win32/')
+mapfile -t checked_units < <(printf '%s\n' "${checked_files[@]}" | grep '\.cpp$' |
+    grep -v '^platform/win32/\|^platform/web/')
+mapfile -t web_units < <(sources platform/web | grep '\.cpp$')
 mapfile -t windows_units < <(sources platform/win32 | grep '\.cpp$')
 
 echo "== clang-format: ${#format_files[@]} files"
@@ -90,6 +93,26 @@ else
     echo "== clang-tidy, Windows: not checked (no cross compiler: scripts/deps.sh windows)"
 fi
 
+web_build=build-web
+if [ ${#web_units[@]} -gt 0 ] && [ -f "$web_build/compile_commands.json" ]; then
+    echo "== clang-tidy, web: ${#web_units[@]} translation units, with $web_build/compile_commands.json"
+    # clang for Emscripten's target, with the headers of its prebuilt sysroot, libc++'s first.
+    # For that target clang-tidy 14 takes the extern declarations of command_line.h for
+    # definitions with an initialiser; the check stays on for every other build.
+    sysroot=/usr/share/emscripten/cache/sysroot/include
+    web_args=(--extra-arg=--target=wasm32-unknown-emscripten "--extra-arg=-isystem$sysroot/c++/v1"
+              "--extra-arg=-isystem$sysroot" --checks=-bugprone-dynamic-static-initializers)
+    rc=0
+    for unit in "${web_units[@]}"; do
+        out=$(clang-tidy -p "$web_build" --quiet --extra-arg=-Wno-ignored-optimization-argument \
+            "${web_args[@]}" "$unit" 2>&1) ||
+            { printf '%s\n' "$out" | grep -Ev '^[0-9]+ warnings? generated\.$'; rc=1; }
+    done
+    report "clang-tidy, web" $rc
+else
+    echo "== clang-tidy, web: not checked (no build-web/: scripts/web.sh)"
+fi
+
 echo "== cppcheck: ${#checked_units[@]} translation units and the headers they include"
 rc=0
 if [ ${#checked_units[@]} -gt 0 ]; then
@@ -99,6 +122,9 @@ if [ ${#checked_units[@]} -gt 0 ]; then
     [ ${#windows_units[@]} -eq 0 ] || cppcheck --quiet --std=c++17 --language=c++ \
         --enable=warning,performance,portability --error-exitcode=1 --inline-suppr -I . \
         --platform=win64 -D_WIN32 --library=windows "${windows_units[@]}" || rc=1
+    [ ${#web_units[@]} -eq 0 ] || cppcheck --quiet --std=c++17 --language=c++ \
+        --enable=warning,performance,portability --error-exitcode=1 --inline-suppr -I . \
+        --library=opengl "${web_units[@]}" || rc=1
 fi
 report cppcheck $rc
 

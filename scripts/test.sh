@@ -1,22 +1,24 @@
 #!/usr/bin/env bash
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, the lint checks, then
-# the Debian package built and checked, then the Windows program cross-built and tested under
-# Wine. .ci/run calls this.
-# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows]
+# the Debian package built and checked, the Windows program cross-built and tested under Wine,
+# then the page built with Emscripten and tested under node and in Chromium and Firefox.
+# .ci/run calls this.
+# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows | --web]
 #                        [-- CTEST_ARGS...]
-#   (nothing)  all six stages; each runs even if an earlier one failed
+#   (nothing)  all seven stages; each runs even if an earlier one failed
 #   --quick    only the normal build (build/) and its suite: the fast check while working
 #   --asan     only the sanitizer build (build-asan/) and its suite
 #   --fuzz     only scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
 #   --lint     only scripts/lint.sh (clang-format, clang-tidy, cppcheck)
 #   --package  only scripts/package.sh (build-package/) and the package's checks
 #   --windows  only scripts/windows.sh (build-windows/) and its suite under Wine
+#   --web      only scripts/web.sh (build-web/) and its suite under node and in the browsers
 # CTEST_ARGS go to the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
-stages=(normal asan fuzz lint package windows)
+stages=(normal asan fuzz lint package windows web)
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
@@ -26,8 +28,9 @@ while [ $# -gt 0 ]; do
     --lint) stages=(lint) ;;
     --package) stages=(package) ;;
     --windows) stages=(windows) ;;
+    --web) stages=(web) ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows | --web] [-- CTEST_ARGS...]" >&2; exit 2 ;;
     esac
     shift
 done
@@ -35,7 +38,7 @@ done
 # Every package the chosen stages need, at once: one install, or one line for the user to run.
 needs=(test)
 for stage in "${stages[@]}"; do
-    case "$stage" in lint | package | windows) needs+=("$stage") ;; esac
+    case "$stage" in lint | package | windows | web) needs+=("$stage") ;; esac
 done
 bash scripts/deps.sh "${needs[@]}" || exit 1
 jobs=$(nproc)
@@ -102,6 +105,21 @@ windows() {
         status=1
     WINEPREFIX=$root/build-windows/wine/prefix wineserver -k 2>/dev/null || true
     return $status
+}
+
+# The page (scripts/web.sh), then its suite: the unit tests and the trajectory dumps under
+# node, the trajectory against a Linux build's, and the page in Chromium and Firefox driven by
+# puppeteer-core from tests/web/package-lock.json, which downloads no browser. The Linux build
+# of the helpers the suite compares with (the trajectory dump, the view's points, the frame
+# tool) goes in build-web/linux.
+web() {
+    cmake -S . -B build-web/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_BENCH=OFF \
+        >/dev/null &&
+        cmake --build build-web/linux -j "$jobs" \
+            --target trajectory_dump_O2 view_points emberlet-render-frame &&
+        bash scripts/web.sh build-web -DEMBERLET_LINUX_BUILD="$root/build-web/linux" || return 1
+    (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 timeout 600 npm ci --no-audit --no-fund) || return 1
+    ctest --test-dir build-web --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
 }
 
 failed=()

@@ -116,8 +116,6 @@ const Row rows[] = {
     {"-- --help", 2, Shows::Nothing, Shows::LineThenUsage,
      "emberlet: unexpected argument '--help'"},
     {"--fps 60 --version", 0, Shows::Text, Shows::Nothing, Version},
-    {"--fps", 2, Shows::Nothing, Shows::LineThenUsage,
-     "emberlet: option '--fps' requires an argument"},
     {"--fps 0", 2, Shows::Nothing, Shows::LineThenUsage,
      "emberlet: --fps takes frames a second from 1 to 1000, not '0'"},
     {"--fps=1001", 2, Shows::Nothing, Shows::LineThenUsage,
@@ -254,9 +252,14 @@ TEST(CommandLine, EachSystemTakesItsOwnOptions) {
         {OptionSystem::Windows, "", "--fullscreen /? --bogus", 0, ""},
         {OptionSystem::Windows, "", "-- /?", 2, "emberlet: unexpected argument '/?'"},
         {OptionSystem::Windows, "", "--fps 30 --fullscreen", RunProgram, ""},
+        {OptionSystem::Windows, "", "--fps", 2, "emberlet: option '--fps' requires an argument"},
+        {OptionSystem::Windows, "", "-root", 2, "emberlet: invalid option -- 'r'"},
+        {OptionSystem::Windows, "", "--delay 20000", 2, "emberlet: unrecognized option '--delay'"},
         {OptionSystem::Web, "", "--root", 2, "emberlet: unrecognized option '--root'"},
         {OptionSystem::Web, "", "--window-id 7", 2, "emberlet: unrecognized option '--window-id'"},
         {OptionSystem::Web, "", "/?", 2, "emberlet: unexpected argument '/?'"},
+        {OptionSystem::Web, "", "--fps", 2, "emberlet: option '--fps' requires an argument"},
+        {OptionSystem::Web, "", "--no-fps", 2, "emberlet: unrecognized option '--no-fps'"},
         {OptionSystem::Web, "0x400006", "--fps 30 --fullscreen", RunProgram, ""},
         {OptionSystem::X11, "", "/?", 2, "emberlet: unexpected argument '/?'"},
         {OptionSystem::X11, "", "--fullscreen --fps 5", RunProgram, ""},
@@ -426,6 +429,86 @@ TEST(CommandLine, NumbersAreDecimalOrHexadecimalAfter0x) {
         if (run.status == RunProgram) {
             EXPECT_EQ(o.settings.frameRate, run.frameRate) << what;
             EXPECT_EQ(o.settings.targetWindow, run.targetWindow) << what;
+        }
+    }
+}
+
+// xscreensaver's own switches on X11, in both its single-dash and its double-dash form: --fps
+// alone shows the rate and with a value caps it, --delay caps it in microseconds a frame;
+// where two settle the same thing the last counts, --window-id comes before
+// XSCREENSAVER_WINDOW and that before the root window, and --fullscreen with a module is
+// refused.
+TEST(CommandLine, TheScreenSaversSwitchesAndWhichComesFirst) {
+    const struct {
+        const char* environment; // XSCREENSAVER_WINDOW, or "" for unset
+        const char* arguments;
+        int status;
+        int frameRate;
+        bool shown;
+        bool screensaver;
+        uintptr_t targetWindow;
+        const char* line; // for status 2, the line before the usage
+    } runs[] = {
+        {"", "--root --fps", RunProgram, 30, true, true, 0, ""},
+        {"", "-root -fps", RunProgram, 30, true, true, 0, ""},
+        {"", "--fps", RunProgram, 0, true, false, 0, ""},
+        {"", "--fps --root", RunProgram, 30, true, true, 0, ""},
+        {"", "--fps 20 --fps", RunProgram, 20, true, false, 0, ""},
+        {"", "--fps --fps=20", RunProgram, 20, true, false, 0, ""},
+        {"", "-fps 20", RunProgram, 20, false, false, 0, ""},
+        {"", "-fps -no-fps", RunProgram, 0, false, false, 0, ""},
+        {"", "--no-fps --fps", RunProgram, 0, true, false, 0, ""},
+        {"", "--fps -- 20", 2, 0, false, false, 0, "emberlet: unexpected argument '20'"},
+        {"", "--fps fire", 2, 0, false, false, 0,
+         "emberlet: --fps takes frames a second from 1 to 1000, not 'fire'"},
+        {"", "fire --fps 30", 2, 0, false, false, 0, "emberlet: unexpected argument 'fire'"},
+        {"", "--fps 30 fire", 2, 0, false, false, 0, "emberlet: unexpected argument 'fire'"},
+        {"", "--root --delay 20000", RunProgram, 50, false, true, 0, ""},
+        {"", "-root -delay 30000", RunProgram, 33, false, true, 0, ""},
+        {"", "--root --delay 0", RunProgram, 0, false, true, 0, ""},
+        {"", "--delay 1", RunProgram, 1000, false, false, 0, ""},
+        {"", "--delay 1000000", RunProgram, 1, false, false, 0, ""},
+        {"", "--delay 010000", RunProgram, 100, false, false, 0, ""},
+        {"", "--fps 10 --delay 20000", RunProgram, 50, false, false, 0, ""},
+        {"", "--delay 20000 --fps 10", RunProgram, 10, false, false, 0, ""},
+        {"", "--delay 1000001", 2, 0, false, false, 0,
+         "emberlet: --delay takes microseconds from 0 to 1000000, not '1000001'"},
+        {"", "--delay 0x10", 2, 0, false, false, 0,
+         "emberlet: --delay takes microseconds from 0 to 1000000, not '0x10'"},
+        {"", "--delay", 2, 0, false, false, 0, "emberlet: option '--delay' requires an argument"},
+        // xscreensaver's settings preview adds --window-id to the command that has --root.
+        {"", "--root --window-id 0x400006", RunProgram, 30, false, true, 0x400006, ""},
+        {"", "-window-id 0x400006 -root -fps", RunProgram, 30, true, true, 0x400006, ""},
+        {"0x400007", "--root --window-id 0x400006", RunProgram, 30, false, true, 0x400006, ""},
+        {"0x400007", "--root", RunProgram, 30, false, true, 0x400007, ""},
+        {"", "-fullscreen", RunProgram, 0, false, false, 0, ""},
+        {"", "--fullscreen --root", 2, 0, false, false, 0,
+         "emberlet: --fullscreen does not go with --root: a screen saver's module fills the "
+         "window it is given"},
+        {"", "--window-id 7 --fullscreen", 2, 0, false, false, 0,
+         "emberlet: --fullscreen does not go with --window-id: a screen saver's module fills "
+         "the window it is given"},
+        {"0x400006", "--fullscreen", 2, 0, false, false, 0,
+         "emberlet: --fullscreen does not go with XSCREENSAVER_WINDOW: a screen saver's module "
+         "fills the window it is given"},
+        {"", "-f", 2, 0, false, false, 0, "emberlet: invalid option -- 'f'"},
+        {"", "-rootx", 2, 0, false, false, 0, "emberlet: invalid option -- 'r'"},
+    };
+    for (const auto& run : runs) {
+        const std::string what =
+            std::string("XSCREENSAVER_WINDOW=") + run.environment + " emberlet " + run.arguments;
+        setScreensaverWindow(run.environment);
+        const Outcome o = read(run.arguments);
+        setScreensaverWindow("");
+        EXPECT_EQ(o.status, run.status) << what << "\n" << o.err;
+        if (run.status == RunProgram) {
+            EXPECT_EQ(o.settings.frameRate, run.frameRate) << what;
+            EXPECT_EQ(o.settings.showFrameRate, run.shown) << what;
+            EXPECT_EQ(o.settings.screensaver, run.screensaver) << what;
+            EXPECT_EQ(o.settings.targetWindow, run.targetWindow) << what;
+            EXPECT_EQ(o.out + o.err, "") << what << " says nothing";
+        } else {
+            EXPECT_EQ(o.err, std::string(run.line) + "\n" + usage()) << what;
         }
     }
 }

@@ -2,17 +2,17 @@
 # The program as a screen saver's module under Xvfb, in a window made here as a screen saver
 # makes one: given by --window-id, by XSCREENSAVER_WINDOW (alone and with --root) and, for
 # --root alone, the root window. Each time it draws the fire into that window with no help box,
-# at 30 frames a second, and ends with status 0 on SIGTERM; in the first run it also follows a
-# resize of the window and ignores every key. When the window goes, with SIGTERM or without,
-# the run ends with status 0. A window id that names no window ends the run with status 1.
+# at 30 frames a second, and ends by SIGTERM or SIGHUP (status 128 + the signal) as
+# xscreensaver's own modules do; in the first run it also follows a resize of the window and
+# ignores every key. When the window goes the run ends with status 0, or by the SIGTERM sent just
+# before. A window id that names no window ends the run with status 1 and a line naming it.
+# With --fps alone, xscreensaver's switch, the frame rate is drawn in the lower left corner.
 # Usage: screensaver_test.sh PROGRAM VIEW_POINTS HOST_WINDOW [ARTIFACT_DIR]
 VIEW_POINTS=$2
 HOST_WINDOW=$3
 set -- "$1" "${4:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
-HOST_PID=
-trap 'kill "$HOST_PID" 2>/dev/null || true; cleanup' EXIT
 
 # The program's window inside window $1 (a child, or the root's child for the root), or "".
 module_in() {
@@ -38,19 +38,14 @@ same_size() {
     [ "$WIDTH" -eq "$2" ] && [ "$HEIGHT" -eq "$3" ] && echo yes
 }
 
-# SIGTERM, as the screen saver stops its modules, ends the run with status 0.
+# terminate SIGNAL WHAT: SIGTERM, as the screen saver stops its modules, or SIGHUP ends the run by
+# that signal, as it ends xscreensaver's own modules: status 128 + its number.
 terminate() {
-    kill -TERM "$PROGRAM_PID"
+    kill -"$1" "$PROGRAM_PID"
     wait_exit 3
-    [ "$EXIT_STATUS" -eq 0 ] || fail "exit status $EXIT_STATUS after SIGTERM ($1), expected 0"
-}
-
-# Makes a host window of $1x$2 as a screen saver makes one; its id in $host.
-start_host() {
-    rm -f "$ARTIFACTS/host_window_id"
-    "$HOST_WINDOW" "$1" "$2" >"$ARTIFACTS/host_window_id" &
-    HOST_PID=$!
-    host=$(wait_output 5 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+    local expected=$((128 + $(kill -l "$1")))
+    [ "$EXIT_STATUS" -eq "$expected" ] ||
+        fail "exit status $EXIT_STATUS after SIG$1 ($2), expected $expected"
 }
 
 start_xvfb
@@ -86,7 +81,7 @@ wait_output 3 same_size "$module" 400 300 >/dev/null || fail "the module did not
 sleep 0.2
 fire_in_place "$(screenshot "$host" module_400x300.png)" 400x300
 echo "--window-id: $rate fps, keys ignored, resize followed"
-terminate --window-id
+terminate TERM --window-id
 
 # XSCREENSAVER_WINDOW names the window, alone or with --root as the screen saver's list has it.
 for args in "" --root; do
@@ -95,30 +90,62 @@ for args in "" --root; do
     sleep 1
     fire_in_place "$(screenshot "$host" "xscreensaver_window${args}.png")" 400x300 'log.*'
     echo "XSCREENSAVER_WINDOW ${args:-alone}: drawn into the window"
-    terminate "XSCREENSAVER_WINDOW $args"
+    signal=TERM
+    [ -z "$args" ] || signal=HUP
+    terminate "$signal" "XSCREENSAVER_WINDOW $args"
 done
 
+# --fps alone, xscreensaver's "Show frame rate" switch, draws the rate in the picture's lower
+# left corner, in either form: white pixels (the fire has none: its light is yellow and red, its
+# logs brown) in the corner and nowhere else. Without it there are none at all.
+white_pixels() { # PICTURE [X0 Y0 X1 Y1]: the white pixels of the picture, or of that box of it
+    convert "$1" -depth 8 txt:- |
+        awk -F'[,:() ]+' -v x0="${2:-0}" -v y0="${3:-0}" -v x1="${4:-1e9}" -v y1="${5:-1e9}" '
+            NR > 1 && $1 >= x0 && $1 < x1 && $2 >= y0 && $2 < y1 && $3 > 229 && $4 > 229 && $5 > 229 { n++ }
+            END { print n + 0 }'
+}
+while IFS='|' read -r args shown; do
+    read -r -a words <<<"$args"
+    start_program --window-id "$host" "${words[@]}"
+    wait_module "$host" module
+    sleep 1.5 # the rate of the first second has replaced "FPS: ..."
+    picture=$(screenshot "$host" "fps_shown_${shown}${words[0]}.png")
+    corner=$(white_pixels "$picture" 0 276 150 300)
+    all=$(white_pixels "$picture")
+    if [ "$shown" = yes ]; then
+        # "FPS:" alone lights 44 glyph pixels of 2x2.
+        [ "$corner" -ge 176 ] || fail "$args: $corner white pixels in the lower left corner, expected the rate ($picture)"
+        [ "$all" -eq "$corner" ] || fail "$args: $((all - corner)) white pixels outside the corner ($picture)"
+    else
+        [ "$all" -eq 0 ] || fail "$args: $all white pixels without the frame rate shown ($picture)"
+    fi
+    echo "--window-id $args: $corner white pixels in the corner, $((all - corner)) elsewhere"
+    terminate TERM "--window-id $args"
+done <<'EOT'
+--fps|yes
+-fps -delay 40000|yes
+--fps 30|no
+--fps --no-fps|no
+EOT
+
 # The window goes while the module draws in it, as a screen saver destroys its window when it
-# stops, with SIGTERM just before or without it: the module ends with status 0 and writes
-# nothing. Several rounds, at different points of the module's frames.
-kill "$HOST_PID"
-wait "$HOST_PID" 2>/dev/null || true
-HOST_PID=
+# stops, with SIGTERM just before or without it: the module ends with status 0, or by the
+# SIGTERM (143), and writes nothing. Several rounds, at different points of the module's frames.
+end_host
 for round in 1 2 3 4 5 6; do
     start_host 320 240
     start_program --window-id "$host"
     wait_module "$host" module
     sleep "0.$((round * 13 % 10))"
     [ $((round % 2)) -eq 0 ] && kill -TERM "$PROGRAM_PID"
-    kill "$HOST_PID" # its connection closes, and the window goes with it
-    wait "$HOST_PID" 2>/dev/null || true
-    HOST_PID=
+    end_host
     wait_exit 3
-    [ "$EXIT_STATUS" -eq 0 ] ||
-        fail "exit status $EXIT_STATUS after the window went (round $round), expected 0: $(head -c 300 "$PROGRAM_ERR")"
+    expected=$(( round % 2 == 0 ? 143 : 0 ))
+    [ "$EXIT_STATUS" -eq "$expected" ] ||
+        fail "exit status $EXIT_STATUS after the window went (round $round), expected $expected: $(head -c 300 "$PROGRAM_ERR")"
     [ ! -s "$PROGRAM_ERR" ] || fail "the module wrote after the window went (round $round): $(head -c 300 "$PROGRAM_ERR")"
 done
-echo "the window gone: status 0 and nothing written, 6 rounds"
+echo "the window gone: status 0 (143 after SIGTERM) and nothing written, 6 rounds"
 
 # --root alone: the fire over the whole root window.
 start_program --root
@@ -127,7 +154,7 @@ eval "$(xdotool getwindowgeometry --shell "$module")"
 sleep 2
 fire_in_place "$(screenshot root root.png)" "${WIDTH}x${HEIGHT}"
 echo "--root: drawn on the root window, ${WIDTH}x${HEIGHT}"
-terminate --root
+terminate TERM --root
 
 # A window that does not exist: one line naming the id and where it came from, status 1, and
 # no box.

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The program as a module of the real xscreensaver 6 on Xvfb, as the README adds it: the only
 # entry of the list, "GL: emberlet --root". `xscreensaver-command -activate` shows the fire
-# inside the screen saver's window; `-deactivate` stops the module, which ends with status 0.
+# inside the screen saver's window; `-cycle` stops the module with SIGTERM and starts it again,
+# and xscreensaver -verbose logs that it "exited normally with SIGTERM", never "abnormally";
+# `-deactivate` stops the module, which ends by SIGTERM (143) as xscreensaver's own modules do.
 # xscreensaver launches no modules as root, so as root it runs as nobody. Its home, with its
 # ~/.xscreensaver, is a folder of its own in the artifacts.
 # Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR]
@@ -91,8 +93,23 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 fire_in_place "$(screenshot root xscreensaver.png)" "${WIDTH}x${HEIGHT}"
 echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT}, module pid $module_pid"
 
-command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
+# -cycle: xscreensaver-gfx stops the module with SIGTERM, reaps it itself and logs how it ended,
+# then starts it again.
+command_saver -cycle || fail "xscreensaver-command -cycle failed"
 ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
+wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -cycle"
+logged() { grep -E "child pid $module_pid \(.*\) (exited|unexpectedly)" "$saver_log"; }
+line=$(wait_output 3 logged) || fail "xscreensaver logged no end of pid $module_pid within 3 s of -cycle (log: $saver_log)"
+[[ $line == *"exited normally with SIGTERM"* ]] || fail "xscreensaver logged: $line"
+! grep -q 'abnormally' "$saver_log" || fail "xscreensaver logged: $(grep 'abnormally' "$saver_log")"
+echo "-cycle: ${line#*: *: }"
+new_module() { on_this_display | grep -vx "$module_pid"; }
+module_pid=$(wait_output 10 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
+# The new module is stopped only once it draws: its window's title shows the rate.
+drawing() { local w; for w in $(program_windows); do [[ $(title_of "$w") =~ fps$ ]] && echo "$w"; done; }
+wait_output 20 drawing >/dev/null || fail "the module started again by -cycle did not draw within 20 s (log: $saver_log)"
+
+command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
 wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
 status=$(wait_output 1 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
     status="not reaped here"
@@ -101,7 +118,7 @@ module_lines() { grep -v -e '^xscreensaver' -e '^[[:space:]]' "$saver_log" || tr
 if grep -qE 'X Error|^emberlet:|Sanitizer' "$saver_log"; then
     fail "the module wrote errors: $(module_lines | head -n 20)"
 fi
-[ "$status" = 0 ] ||
-    fail "the module ended with status $status after -deactivate, expected 0; it wrote: $(module_lines | head -n 20)"
-echo "-deactivate: the module ended with status 0"
+[ "$status" = 143 ] ||
+    fail "the module ended with status $status after -deactivate, expected 143 (SIGTERM); it wrote: $(module_lines | head -n 20)"
+echo "-deactivate: the module ended by SIGTERM (143)"
 echo "PASS"

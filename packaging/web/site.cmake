@@ -1,0 +1,38 @@
+# Puts the site together afresh: the page's files, the program, the icon as SVG (any size) and
+# as the 192-pixel PNG that home screens without SVG take, and the service worker whose cache
+# is named for the files' contents, so that a new build replaces an old visitor's copy. Then
+# the zip of the folder.
+string(REPLACE "," ";" PAGE_FILES "${PAGE_FILES}")
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE})
+foreach(name ${PAGE_FILES})
+    configure_file(${SOURCE}/${name} ${SITE}/${name} COPYONLY)
+endforeach()
+get_filename_component(program_dir ${PROGRAM} DIRECTORY)
+configure_file(${PROGRAM} ${SITE}/emberlet.js COPYONLY)
+configure_file(${program_dir}/emberlet.wasm ${SITE}/emberlet.wasm COPYONLY)
+configure_file(${ICON} ${SITE}/emberlet.svg COPYONLY)
+foreach(size 192)
+    execute_process(COMMAND ${RSVG_CONVERT} -w ${size} -h ${size} -o ${SITE}/emberlet-${size}.png
+                            ${ICON} RESULT_VARIABLE rc)
+    if(NOT rc EQUAL 0)
+        message(FATAL_ERROR "rsvg-convert could not draw the ${size}-pixel icon")
+    endif()
+endforeach()
+set(contents "")
+foreach(name ${PAGE_FILES} emberlet.js emberlet.wasm emberlet.svg)
+    file(SHA256 ${SITE}/${name} hash)
+    string(APPEND contents ${hash})
+endforeach()
+string(SHA256 EMBERLET_SITE_HASH "${contents}")
+string(SUBSTRING ${EMBERLET_SITE_HASH} 0 12 EMBERLET_SITE_HASH)
+set(PROJECT_VERSION ${VERSION})
+configure_file(${SOURCE}/service-worker.js.in ${SITE}/service-worker.js @ONLY)
+file(GLOB names RELATIVE ${SITE} ${SITE}/*)
+list(SORT names)
+file(REMOVE ${ZIP})
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${ZIP} --format=zip --mtime=2026-12-22 ${names}
+                WORKING_DIRECTORY ${SITE} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "could not write ${ZIP}")
+endif()

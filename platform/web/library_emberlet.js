@@ -1,0 +1,293 @@
+// The web home's side in the page: the event queue the message loop reads, the waits that
+// suspend the program (with -sASYNCIFY) until an event, a timeout or the next animation frame,
+// the help box as an HTML <dialog>, the page's title and end state, and WebGL 1 for the GL
+// subset. The program is never called from an event handler: handlers only queue, and a
+// suspended wait is woken.
+mergeInto(LibraryManager.library, {
+  $EMB: {
+    events: [],       // [type, a, b, c], oldest first
+    wake: null,       // the pending wait's wake-up, if the program waits
+    timer: 0,
+    canvas: null,
+    boxOpen: false,
+    gl: null,
+    glState: null,
+    swaps: 0,         // frames shown (window.emberletFrames), for tests and the test clock
+    clockReads: 0,
+    push: function (type, a, b, c) {
+      if (EMB.events.length < 256) EMB.events.push([type, a, b, c]);
+      EMB.wakeUp(1);
+    },
+    wakeUp: function (value) {
+      var wake = EMB.wake;
+      if (!wake) return;
+      EMB.wake = null;
+      if (EMB.timer) clearTimeout(EMB.timer);
+      EMB.timer = 0;
+      wake(value);
+    },
+    // The character a key types, or -1: the program's commands are characters.
+    charFor: function (e) {
+      if (e.altKey) return -1;
+      switch (e.key) {
+        case 'Enter': return e.ctrlKey ? 10 : 13;
+        case 'Escape': return 27;
+        case 'Backspace': return 8;
+        case 'Tab': return 9;
+      }
+      if (e.key.length === 1) {
+        var code = e.key.charCodeAt(0);
+        if (e.ctrlKey && /[a-z]/i.test(e.key)) return (code | 0x20) - 96;
+        return code < 128 ? code : -1;
+      }
+      return -1;
+    },
+    // Win32's virtual-key code: letters and digits as their upper-case characters, F1 to F24.
+    virtualKeyFor: function (e) {
+      var m = /^F([0-9]+)$/.exec(e.key);
+      if (m && +m[1] >= 1 && +m[1] <= 24) return 0x70 + (+m[1] - 1);
+      return e.keyCode | 0;
+    },
+  },
+
+  emberletStart__deps: ['$EMB'],
+  emberletStart: function () {
+    EMB.canvas = document.getElementById('canvas');
+    window.addEventListener('keydown', function (e) {
+      if (EMB.boxOpen) return; // the dialog answers its own keys
+      var flags = (e.repeat ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
+      if (e.key === ' ' || e.key === 'Enter' || e.key === 'F11') e.preventDefault();
+      EMB.push(1, EMB.virtualKeyFor(e), EMB.charFor(e), flags);
+    });
+    window.addEventListener('resize', function () { EMB.push(2, 0, 0, 0); });
+    document.addEventListener('fullscreenchange', function () { EMB.push(2, 0, 0, 0); });
+    // A new pixel ratio (another screen, the zoom) may leave the page's size as it was.
+    (function watchRatio() {
+      if (!window.matchMedia) return;
+      matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)')
+          .addEventListener('change', function () { EMB.push(2, 0, 0, 0); watchRatio(); }, {once: true});
+    })();
+    document.addEventListener('visibilitychange', function () { EMB.push(3, 0, 0, 0); });
+    // The page's own controls (the touch bar) type the command characters.
+    window.emberletType = function (code) { if (!EMB.boxOpen) EMB.push(1, 0, code, 0); };
+  },
+
+  emberletAddressOptions: function (out, size) {
+    var words = [];
+    new URLSearchParams(location.search).forEach(function (value, key) {
+      words.push('--' + key + (value === '' ? '' : '=' + value));
+    });
+    stringToUTF8(words.join('\n'), out, size);
+  },
+
+  // Takes the oldest event into out[0..3]; 0 when none waits.
+  emberletNextEvent__deps: ['$EMB'],
+  emberletNextEvent: function (out) {
+    var e = EMB.events.shift();
+    if (!e) return 0;
+    for (var i = 0; i < 4; ++i) HEAP32[(out >> 2) + i] = e[i];
+    return 1;
+  },
+
+  // Sleeps until an event waits (1, at once if one does) or `ms` have passed (0); ms < 0
+  // waits without a timer.
+  emberletWait__deps: ['$EMB'],
+  emberletWait: function (ms) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      if (EMB.events.length) { wakeUp(1); return; }
+      EMB.wake = wakeUp;
+      if (ms >= 0) EMB.timer = setTimeout(function () { EMB.timer = 0; EMB.wakeUp(0); }, ms);
+    });
+  },
+
+  // Sleeps until the browser's next animation frame. A hidden page has none, so it sleeps.
+  // A test may hand a `grab` callback (the frame as a PNG address, taken before the browser
+  // shows it), at frame `grabAt` or the next one, and hold the run on frame `stopAt`.
+  emberletWaitFrame__deps: ['$EMB'],
+  emberletWaitFrame: function () {
+    // Asyncify calls this again as the program resumes: only the first call's callback runs.
+    return Asyncify.handleSleep(function (wakeUp) {
+      window.emberletFrames = ++EMB.swaps;
+      if (EMB.swaps === 1) window.emberletFirstFrameAt = performance.now();
+      var test = window.emberletTest;
+      if (test) {
+        if (test.grab && (!test.grabAt || test.grabAt === EMB.swaps)) {
+          var grab = test.grab;
+          test.grab = null;
+          grab(EMB.canvas.toDataURL('image/png'));
+        }
+        if (test.stopAt === EMB.swaps) return;
+      }
+      requestAnimationFrame(function () { wakeUp(0); });
+    });
+  },
+
+  // The modal box: OK (and Cancel) as buttons; ENTER is OK, ESC is Cancel. IDOK 1, IDCANCEL 2.
+  // The times it was shown and answered, and of the first frame, are kept for the benchmark.
+  emberletMessageBox__deps: ['$EMB'],
+  emberletMessageBox: function (text, caption, flags) {
+    text = UTF8ToString(text);
+    caption = UTF8ToString(caption);
+    return Asyncify.handleSleep(function (wakeUp) {
+      var box = document.getElementById('box');
+      if (!box || typeof box.showModal !== 'function') { wakeUp(0); return; }
+      box.querySelector('.caption').textContent = caption;
+      box.querySelector('.text').textContent = text;
+      box.className = (flags & 0xF0) === 0x10 ? 'error' : 'warning';
+      var ok = box.querySelector('.ok'), cancel = box.querySelector('.cancel');
+      cancel.hidden = (flags & 0x0F) !== 1;
+      var answered = false;
+      function answer(value) {
+        if (answered) return;
+        answered = true;
+        ok.onclick = cancel.onclick = box.onkeydown = box.oncancel = null;
+        if (box.open) box.close();
+        EMB.boxOpen = false;
+        window.emberletAnsweredAt = performance.now();
+        document.documentElement.removeAttribute('data-box');
+        // The answer goes to the program after this event, so its keys end here.
+        setTimeout(function () { wakeUp(value); }, 0);
+      }
+      var escape = cancel.hidden ? 1 : 2;
+      ok.onclick = function () { answer(1); };
+      cancel.onclick = function () { answer(2); };
+      box.oncancel = function (e) { e.preventDefault(); answer(escape); };
+      box.onkeydown = function (e) {
+        e.stopPropagation();
+        if (e.key === 'Enter') { e.preventDefault(); answer(1); }
+        else if (e.key === 'Escape') { e.preventDefault(); answer(escape); }
+      };
+      EMB.boxOpen = true;
+      box.showModal();
+      ok.focus();
+      window.emberletBoxShownAt = performance.now();
+      document.documentElement.setAttribute('data-box', caption);
+    });
+  },
+
+  emberletSetTitle: function (text) { document.title = UTF8ToString(text); },
+
+  // The canvas's backing store follows its CSS size times devicePixelRatio; gives that size.
+  emberletClientSize__deps: ['$EMB'],
+  emberletClientSize: function (out) {
+    var c = EMB.canvas, ratio = window.devicePixelRatio || 1;
+    var r = c.getBoundingClientRect();
+    var w = Math.max(0, Math.round(r.width * ratio)), h = Math.max(0, Math.round(r.height * ratio));
+    if (c.width !== w) c.width = w;
+    if (c.height !== h) c.height = h;
+    HEAP32[out >> 2] = w;
+    HEAP32[(out >> 2) + 1] = h;
+  },
+
+  emberletScreenSize: function (out) {
+    var ratio = window.devicePixelRatio || 1;
+    HEAP32[out >> 2] = Math.round(screen.width * ratio);
+    HEAP32[(out >> 2) + 1] = Math.round(screen.height * ratio);
+  },
+
+  emberletPageHidden: function () { return document.hidden ? 1 : 0; },
+
+  // Milliseconds of performance.now(), or under a test clock of `step` seconds: 0 at the first
+  // reading, then the time of the frame being drawn, (frames shown + 1) steps.
+  emberletNow__deps: ['$EMB'],
+  emberletNow: function () {
+    var test = window.emberletTest;
+    if (test && test.step) return EMB.clockReads++ === 0 ? 0 : (EMB.swaps + 1) * test.step * 1000;
+    return performance.now();
+  },
+
+  emberletSwitchFullscreen__deps: ['$EMB'],
+  emberletSwitchFullscreen: function () {
+    if (document.fullscreenElement) {
+      document.exitFullscreen().catch(function () {});
+    } else if (EMB.canvas.requestFullscreen) {
+      EMB.canvas.requestFullscreen().catch(function (e) {
+        console.warn('emberlet: fullscreen refused: ' + e.message);
+      });
+    }
+  },
+
+  // The end of the run: the status on the page for tests, and the page's one line.
+  emberletEnd: function (status) {
+    document.documentElement.setAttribute('data-exit-status', String(status));
+    console.log('emberlet: exit status ' + status);
+    if (window.emberletEnded) window.emberletEnded(status);
+  },
+
+  emberletDebug: function (text) { console.debug(UTF8ToString(text)); },
+
+  // ---- WebGL 1 under the GL subset ----
+  // A context with a depth buffer and one program: position and colour per vertex, one matrix.
+  emberletGlCreate__deps: ['$EMB'],
+  emberletGlCreate: function (depth) {
+    var gl = EMB.canvas.getContext('webgl', {alpha: false, depth: depth > 0, stencil: false,
+        antialias: false, premultipliedAlpha: false, preserveDrawingBuffer: false});
+    if (!gl) return 0;
+    function shader(type, source) {
+      var s = gl.createShader(type);
+      gl.shaderSource(s, source);
+      gl.compileShader(s);
+      return s;
+    }
+    var program = gl.createProgram();
+    gl.attachShader(program, shader(gl.VERTEX_SHADER,
+        'attribute vec3 position; attribute vec4 color; uniform mat4 transform;' +
+        'varying vec4 shade; void main() { shade = color;' +
+        ' gl_Position = transform * vec4(position, 1.0); }'));
+    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+        'precision mediump float; varying vec4 shade; void main() { gl_FragColor = shade; }'));
+    gl.bindAttribLocation(program, 0, 'position');
+    gl.bindAttribLocation(program, 1, 'color');
+    gl.linkProgram(program);
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return 0;
+    gl.useProgram(program);
+    var buffer = gl.createBuffer();
+    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+    gl.enableVertexAttribArray(0);
+    gl.enableVertexAttribArray(1);
+    gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
+    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
+    EMB.gl = gl;
+    EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0, matrix: null};
+    return 1;
+  },
+
+  emberletGlDelete: function () { EMB.gl = null; },
+
+  // Draws `count` vertices of 7 floats (x y z r g b a) as triangles under the 4x4 matrix.
+  emberletGlDraw: function (vertices, count, matrix) {
+    var gl = EMB.gl, s = EMB.glState;
+    if (!gl) return;
+    // The matrix lives at one address: its view is made once. The vertices' view follows the
+    // count, the one object a draw call makes.
+    if (s.matrixAt !== matrix) {
+      s.matrixAt = matrix;
+      s.matrix = HEAPF32.subarray(matrix >> 2, (matrix >> 2) + 16);
+    }
+    gl.uniformMatrix4fv(s.transform, false, s.matrix);
+    var data = HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 7);
+    if (count > s.size) {
+      s.size = count;
+      gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
+    } else {
+      gl.bufferSubData(gl.ARRAY_BUFFER, 0, data);
+    }
+    gl.drawArrays(gl.TRIANGLES, 0, count);
+  },
+
+  // The fixed-function state that WebGL keeps as OpenGL does (the same enum values).
+  emberletGlSet: function (what, a, b) {
+    var gl = EMB.gl;
+    if (!gl) return;
+    switch (what) {
+      case 0: gl.enable(a); break;
+      case 1: gl.disable(a); break;
+      case 2: gl.blendFunc(a, b); break;
+      case 3: gl.cullFace(a); break;
+      case 4: gl.depthFunc(a); break;
+      case 5: gl.clear(a); break;
+    }
+  },
+
+  emberletGlViewport: function (x, y, w, h) { if (EMB.gl) EMB.gl.viewport(x, y, w, h); },
+});

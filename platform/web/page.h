@@ -1,0 +1,34 @@
+// The page's side of the web home (library_emberlet.js), as the home's sources call it: the
+// event queue, the waits that suspend the program (-sASYNCIFY) until the page has news, the
+// dialog, the title, the canvas's size, the clock, the end state and WebGL 1. Only
+// platform/web/ includes this header.
+#pragma once
+
+#include "platform/platform.h"
+
+extern "C" {
+void emberletStart();
+// The address's query as long options, one a line: `--fps=30\n--fullscreen`.
+void emberletAddressOptions(char* out, int size);
+int emberletNextEvent(int* out); // out: type, a, b, c
+int emberletWait(int milliseconds);
+void emberletWaitFrame();
+int emberletMessageBox(const char* text, const char* caption, UINT flags);
+void emberletSetTitle(const char* text);
+void emberletClientSize(int* out);
+void emberletScreenSize(int* out);
+int emberletPageHidden();
+double emberletNow();
+void emberletSwitchFullscreen();
+void emberletEnd(int status);
+void emberletDebug(const char* text);
+int emberletGlCreate(int depthBits);
+void emberletGlDelete();
+void emberletGlDraw(const float* vertices, int count, const float* matrix);
+void emberletGlSet(int what, int a, int b);
+void emberletGlViewport(int x, int y, int width, int height);
+}
+
+// The page's event kinds, as emberletNextEvent gives them.
+enum PageEvent { KeyEvent = 1, ResizeEvent = 2, VisibilityEvent = 3 };
+constexpr int KeyRepeated = 1, KeyControl = 2, KeyAlt = 4, KeyMeta = 8;

@@ -1,0 +1,247 @@
+// Window classes and windows of the web home: the page's canvas is the one window, its size
+// the canvas's in device pixels; the title is the page's title.
+#include <cstring>
+
+#include "platform/additions.h"
+#include "platform/web/gl_context.h"
+#include "platform/web/messages.h"
+#include "platform/web/page.h"
+#include "platform/web/window_table.h"
+
+struct PlatformCursor {};
+
+PlatformWindow windowTable[MaxWindows];
+
+namespace {
+
+bool startFullscreen = false; // from the settings: fullscreen as the window is first shown
+
+struct ClassEntry {
+    bool used;
+    char name[64];
+    WNDPROC procedure;
+    UINT style;
+};
+constexpr int MaxClasses = 4;
+ClassEntry classTable[MaxClasses];
+PlatformCursor arrowCursor;
+PlatformWindow desktopWindow = {true,  true, nullptr, 0,     "", {nullptr},
+                                false, true, false,   false, 0,  0};
+
+void copyTitle(char* to, const char* from) {
+    std::strncpy(to, from ? from : "", 255);
+    to[255] = '\0';
+}
+
+void clientSize(PlatformWindow* window, int& width, int& height) {
+    int size[2] = {0, 0};
+    if (window->desktop) {
+        emberletScreenSize(size);
+    } else {
+        emberletClientSize(size);
+    }
+    width = size[0];
+    height = size[1];
+}
+
+} // namespace
+
+PlatformWindow* liveWindow(HWND window) {
+    if (window == &desktopWindow) {
+        return window;
+    }
+    for (PlatformWindow& entry : windowTable) {
+        if (&entry == window && entry.used) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+PlatformWindow* canvasWindow() {
+    for (PlatformWindow& entry : windowTable) {
+        if (entry.used) {
+            return &entry;
+        }
+    }
+    return nullptr;
+}
+
+void reportSize(PlatformWindow* window) {
+    int width = 0, height = 0;
+    clientSize(window, width, height);
+    if (window->sizeReported && width == window->reportedWidth &&
+        height == window->reportedHeight) {
+        return;
+    }
+    window->sizeReported = true;
+    window->reportedWidth = width;
+    window->reportedHeight = height;
+    if ((window->classStyle & (CS_HREDRAW | CS_VREDRAW)) != 0) {
+        window->needsPaint = true;
+    }
+    window->procedure(window, WM_SIZE, SIZE_RESTORED,
+                      LPARAM((uintptr_t(height & 0xFFFF) << 16) | uintptr_t(width & 0xFFFF)));
+}
+
+void destroyWindow(PlatformWindow* window) {
+    window->procedure(window, WM_DESTROY, 0, 0);
+    releaseContextsOf(window);
+    purgeMessages(window);
+    window->used = false;
+}
+
+HCURSOR LoadCursorA(HINSTANCE, const char*) {
+    return &arrowCursor;
+}
+
+ATOM RegisterClassA(const WNDCLASSA* windowClass) {
+    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) {
+        return 0;
+    }
+    for (int i = 0; i < MaxClasses; ++i) {
+        if (!classTable[i].used) {
+            classTable[i].used = true;
+            std::strncpy(classTable[i].name, windowClass->lpszClassName, 63);
+            classTable[i].name[63] = '\0';
+            classTable[i].procedure = windowClass->lpfnWndProc;
+            classTable[i].style = windowClass->style;
+            return ATOM(i + 1);
+        }
+    }
+    return 0;
+}
+
+HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int, int, int,
+                     int, HWND, HMENU, HINSTANCE, void*) {
+    const ClassEntry* found = nullptr;
+    for (const ClassEntry& entry : classTable) {
+        if (entry.used && className && std::strcmp(entry.name, className) == 0) {
+            found = &entry;
+        }
+    }
+    // A child of another program's window has no meaning in a page; the canvas is taken once.
+    if (!found || (style & WS_CHILD) != 0 || canvasWindow() != nullptr) {
+        return nullptr;
+    }
+    PlatformWindow* window = &windowTable[0];
+    *window = PlatformWindow{};
+    window->used = true;
+    window->procedure = found->procedure;
+    window->classStyle = found->style;
+    window->dc.window = window;
+    copyTitle(window->title, title);
+    emberletSetTitle(window->title);
+    if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
+        destroyWindow(window);
+        return nullptr;
+    }
+    return window;
+}
+
+BOOL ShowWindow(HWND window, int) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
+        return 0;
+    }
+    const bool wasVisible = found->visible;
+    found->visible = true;
+    found->needsPaint = true;
+    // Right after the help box's OK the page may still ask for fullscreen.
+    if (!wasVisible && startFullscreen) {
+        emberletSwitchFullscreen();
+    }
+    reportSize(found);
+    return wasVisible ? 1 : 0;
+}
+
+BOOL UpdateWindow(HWND window) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
+        return 0;
+    }
+    if (found->needsPaint && found->visible) {
+        found->procedure(found, WM_PAINT, 0, 0);
+    }
+    return 1;
+}
+
+HWND GetDesktopWindow() {
+    return &desktopWindow;
+}
+
+BOOL IsIconic(HWND) {
+    return 0; // a page is hidden, never minimised: IsWindowVisible says so
+}
+
+BOOL IsWindowVisible(HWND window) {
+    PlatformWindow* found = liveWindow(window);
+    return found && found->visible && !emberletPageHidden() ? 1 : 0;
+}
+
+BOOL GetClientRect(HWND window, RECT* rect) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || !rect) {
+        return 0;
+    }
+    int width = 0, height = 0;
+    if (found->desktop) {
+        clientSize(found, width, height);
+    } else {
+        width = found->reportedWidth;
+        height = found->reportedHeight;
+    }
+    *rect = RECT{0, 0, width, height};
+    return 1;
+}
+
+BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
+        return 0;
+    }
+    found->needsPaint = true;
+    return 1;
+}
+
+BOOL ValidateRect(HWND window, const RECT*) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
+        return 0;
+    }
+    found->needsPaint = false;
+    return 1;
+}
+
+HDC GetDC(HWND window) {
+    PlatformWindow* found = liveWindow(window);
+    return found && !found->desktop ? &found->dc : nullptr;
+}
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
+    PlatformWindow* found = liveWindow(window);
+    if (message == WM_CLOSE && found && !found->desktop) {
+        destroyWindow(found);
+    }
+    return 0;
+}
+
+BOOL SetWindowTextA(HWND window, const char* text) {
+    PlatformWindow* found = liveWindow(window);
+    if (!found || found->desktop) {
+        return 0;
+    }
+    copyTitle(found->title, text);
+    emberletSetTitle(found->title);
+    return 1;
+}
+
+void useSettings(const Settings& settings) {
+    startFullscreen = settings.fullscreen;
+}
+
+void switchFullscreen(HWND window) {
+    if (liveWindow(window)) {
+        emberletSwitchFullscreen(); // the size change comes back as a resize event
+    }
+}

@@ -1,0 +1,414 @@
+// The page in a real browser, headless: Chromium over its DevTools protocol, Firefox over
+// WebDriver BiDi, both driven by puppeteer-core with the system's browser. Each case runs in
+// a fresh browser context on a site served from 127.0.0.1; the pictures each case saw go to
+// the artifacts folder.
+// Usage: node page_test.mjs --browser chromium|firefox --site DIR --view-points EXE
+//        --render-frame EXE --artifacts DIR [--only CASE,...]
+import {execFileSync, spawn} from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+import {brightest, decodePng, meanDifference, pixel, rmse} from './png.mjs';
+import {serveSite} from '../../scripts/serve.mjs';
+
+const options = {};
+for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
+const browserName = options.browser || 'chromium';
+const artifacts = path.resolve(options.artifacts || 'artifacts', browserName);
+fs.mkdirSync(artifacts, {recursive: true});
+
+const helpText = ' "  " : rotate/stop camera\n ENTER : stop fire animation\n ESC : put water on the fire\n' +
+                 '\nEnjoy it :-)        Tamsk / Drevok\n';
+// Frame 300 under the fixed clock against emberlet-render-frame's (Mesa's llvmpipe): the
+// browsers' rasterisers differ from Mesa's in the last bit of a blend, and the quads of the
+// logs are split into triangles along their own diagonals.
+const FrameTolerance = 0.01;
+const titleRate = /^Emberlet - ([0-9.e+]+) fps$/;
+
+class Failure extends Error {}
+function check(condition, message) {
+  if (!condition) throw new Failure(message);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+function withTimeout(promise, ms, what) {
+  let timer;
+  return Promise.race([promise, new Promise((_, reject) => {
+    timer = setTimeout(() => reject(new Failure(`${what}: nothing after ${ms / 1000} s`)), ms);
+  })]).finally(() => clearTimeout(timer));
+}
+
+// ---- the browser ----
+let xvfb = null;
+function startXvfb() {
+  return new Promise((resolve, reject) => {
+    xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+                 {stdio: ['ignore', 'ignore', 'ignore', 'pipe']});
+    let text = '';
+    xvfb.stdio[3].on('data', (chunk) => {
+      text += chunk;
+      if (text.includes('\n')) resolve(`:${text.trim()}`);
+    });
+    xvfb.once('exit', () => reject(new Error('Xvfb did not start')));
+    setTimeout(() => reject(new Error('Xvfb gave no display in 10 s')), 10000);
+  });
+}
+
+async function launch() {
+  const common = {headless: true, timeout: 60000, protocolTimeout: 90000};
+  if (browserName === 'firefox') {
+    // Headless Firefox has WebGL only with an X server to draw on.
+    const display = await startXvfb();
+    return puppeteer.launch({...common, browser: 'firefox',
+      executablePath: process.env.EMBERLET_FIREFOX || '/usr/bin/firefox-esr',
+      env: {...process.env, DISPLAY: display}});
+  }
+  const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+  return puppeteer.launch({...common, executablePath: process.env.EMBERLET_CHROMIUM || '/usr/bin/chromium',
+                           args});
+}
+
+// ---- the page ----
+async function openPage(context, query = '', viewport = {width: 640, height: 480}, preload = null) {
+  const page = await context.newPage();
+  page.messages = [];
+  page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
+  page.on('pageerror', (e) => page.messages.push(`page error: ${e.message}`));
+  await page.setViewport(viewport);
+  if (preload) await page.evaluateOnNewDocument(preload);
+  await page.goto(site.url + query, {waitUntil: 'load'});
+  return page;
+}
+
+async function waitForBox(page) {
+  await page.waitForSelector('dialog[open]', {timeout: 20000});
+  return page.$eval('dialog', (box) => ({caption: box.querySelector('.caption').textContent,
+    text: box.querySelector('.text').textContent,
+    buttons: [...box.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent),
+    font: getComputedStyle(box.querySelector('.text')).fontFamily}));
+}
+
+const attribute = (page, name) => page.evaluate((n) => document.documentElement.getAttribute(n), name);
+
+async function waitForEnd(page, seconds) {
+  await page.waitForFunction(() => document.documentElement.hasAttribute('data-exit-status'),
+                             {timeout: seconds * 1000, polling: 100});
+  return {status: await attribute(page, 'data-exit-status'),
+          line: await page.$eval('#ended', (e) => (e.hidden ? '' : e.querySelector('.line').textContent))};
+}
+
+async function waitForRate(page) {
+  await page.waitForFunction((pattern) => new RegExp(pattern).test(document.title),
+                             {timeout: 10000, polling: 50}, titleRate.source);
+  return Number(titleRate.exec(await page.title())[1]);
+}
+
+// The next frame the program draws, as the browser is about to show it.
+async function grab(page, name) {
+  const url = await withTimeout(page.evaluate(() => new Promise((resolve) => {
+    window.emberletTest = window.emberletTest || {};
+    window.emberletTest.grab = resolve;
+  })), 20000, `the frame for ${name}`);
+  const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+  fs.writeFileSync(path.join(artifacts, `${name}.png`), png);
+  return decodePng(png);
+}
+
+// Where the view puts the ends of the logs and the flames, for a client area of that size.
+function viewPoints(width, height) {
+  const out = execFileSync(options['view-points'], [`${width}x${height}`], {encoding: 'utf8'});
+  return out.trim().split('\n').map((line) => line.split(/\s+/)).map(([name, x, y]) => ({name, x: +x, y: +y}));
+}
+
+// Wood where the view puts both ends of every log and bright flames above the fire, as the
+// desktop tests check the program's window.
+function fireInPlace(image, label) {
+  for (const {name, x, y} of viewPoints(image.width, image.height)) {
+    if (name === 'flames') {
+      const [r, g, b] = brightest(image, x, y, 10);
+      check(r >= 200 && g >= 100, `${label}: no bright flames above the fire (${x} ${y}): ${r} ${g} ${b}`);
+    } else if (/^log/.test(name)) {
+      const [r, g, b] = pixel(image, x, y);
+      check(r > 10 && r >= g && g >= b, `${label}: no log at ${name} (${x} ${y}): ${r} ${g} ${b}`);
+    }
+  }
+}
+
+async function startFire(page) {
+  await waitForBox(page);
+  await page.keyboard.press('Enter');
+  await waitForRate(page);
+}
+
+// ---- the cases ----
+const cases = {
+  // The help box's exact text in a monospace font; Cancel (by its button and by ESC) ends the
+  // run with status 0 before any frame, and the page says so.
+  async help_cancel(context) {
+    for (const answer of ['button', 'Escape']) {
+      const page = await openPage(context);
+      const box = await waitForBox(page);
+      check(box.caption === 'Emberlet', `the box's caption is "${box.caption}"`);
+      check(box.text === helpText, `the box's text is ${JSON.stringify(box.text)}`);
+      check(box.buttons.join() === 'OK,Cancel', `the box's buttons are ${box.buttons}`);
+      check(/mono/i.test(box.font), `the help text's font is ${box.font}`);
+      if (answer === 'button') await page.click('dialog .cancel');
+      else await page.keyboard.press('Escape');
+      const end = await waitForEnd(page, 10);
+      check(end.status === '0', `Cancel (${answer}) ended with status ${end.status}`);
+      check(end.line !== '', `after Cancel (${answer}) the page shows no end line`);
+      check(await page.evaluate(() => window.emberletFrames === undefined), 'frames were drawn after Cancel');
+      await page.close();
+    }
+  },
+
+  // OK lights the fire where the view puts it; the title gives the rate; ENTER holds the
+  // picture, SPACE turns it, ESC puts the fire out and the run ends with status 0.
+  async run(context) {
+    const page = await openPage(context);
+    await waitForBox(page);
+    await page.click('dialog .ok');
+    const rate = await waitForRate(page);
+    check(rate > 5, `the title's rate is ${rate}`);
+    await sleep(2000);
+    const fire = await grab(page, 'run_fire');
+    check(fire.width === 640 && fire.height === 480, `the canvas is ${fire.width}x${fire.height}`);
+    fireInPlace(fire, 'after OK');
+    check(pixel(fire, 2, 2).every((c) => c <= 8), `the top left corner is not black: ${pixel(fire, 2, 2)}`);
+
+    await page.keyboard.press('Enter');
+    await sleep(300);
+    const paused = await grab(page, 'run_paused');
+    await sleep(400);
+    const pausedLater = await grab(page, 'run_paused_later');
+    check(meanDifference(paused, pausedLater) === 0, 'the picture moved after ENTER');
+
+    await page.keyboard.press(' ');
+    await sleep(500);
+    const turning = await grab(page, 'run_turning');
+    await sleep(400);
+    const turned = await grab(page, 'run_turned');
+    check(meanDifference(turning, turned) > 0.001, 'the view did not turn after SPACE');
+
+    await page.keyboard.press('Enter'); // the fire goes out only while it burns
+    await page.keyboard.press('Escape');
+    const end = await waitForEnd(page, 20);
+    check(end.status === '0', `the fire out ended with status ${end.status}`);
+    check(/out/.test(end.line), `the end line reads "${end.line}"`);
+  },
+
+  // ?fps=30 caps the rate the title shows.
+  async fps_cap(context) {
+    const page = await openPage(context, '?fps=30');
+    await startFire(page);
+    const rates = [];
+    for (let i = 0; i < 4; ++i) {
+      await sleep(1000);
+      const match = titleRate.exec(await page.title());
+      if (match) rates.push(Number(match[1]));
+    }
+    const mean = rates.reduce((a, b) => a + b, 0) / rates.length;
+    console.log(`  ?fps=30: title rates ${rates.join(' ')}`);
+    check(mean > 27 && mean < 31, `with ?fps=30 the title read ${rates.join(', ')}`);
+  },
+
+  // ?fullscreen fills the screen with the canvas as OK is pressed; F11 leaves and enters it
+  // again, and the canvas follows the page's size each time (headless Chromium keeps the size
+  // the test set, Firefox takes its screen's).
+  async fullscreen(context) {
+    const page = await openPage(context, '?fullscreen');
+    await startFire(page);
+    const state = () => page.evaluate(() => ({element: document.fullscreenElement && document.fullscreenElement.id,
+      canvas: `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`,
+      page: `${innerWidth * devicePixelRatio}x${innerHeight * devicePixelRatio}`}));
+    const wait = (want) => page.waitForFunction((w) => (document.fullscreenElement !== null) === w,
+                                                {timeout: 5000, polling: 50}, want);
+    await wait(true).catch(() => {});
+    let now = await state();
+    check(now.element === 'canvas', `after OK with ?fullscreen the fullscreen element is ${now.element}`);
+    await sleep(500);
+    now = await state();
+    check(now.canvas === now.page, `in fullscreen the canvas is ${now.canvas}, the page ${now.page}`);
+    console.log(`  fullscreen: the canvas ${now.canvas}`);
+    await page.keyboard.press('F11');
+    await wait(false).catch(() => {});
+    await sleep(500);
+    now = await state();
+    check(now.element === null && now.canvas === '640x480', `after F11: ${JSON.stringify(now)}`);
+    await page.keyboard.press('F11');
+    await wait(true).catch(() => {});
+    check((await state()).element === 'canvas', 'F11 did not bring fullscreen back');
+  },
+
+  // A wrong option in the address ends the run with status 2 and its line on the page.
+  async wrong_option(context) {
+    const page = await openPage(context, '?fps=0');
+    const end = await waitForEnd(page, 10);
+    check(end.status === '2', `?fps=0 ended with status ${end.status}`);
+    const errors = await attribute(page, 'data-stderr');
+    check(/--fps takes frames a second from 1 to 1000, not '0'/.test(errors || ''),
+          `the page's error lines: ${errors}`);
+  },
+
+  // The canvas follows the page's size and its pixel ratio; the view volume follows it.
+  async resize(context) {
+    const page = await openPage(context);
+    await startFire(page);
+    for (const viewport of [{width: 800, height: 400}, {width: 300, height: 500},
+                            {width: 400, height: 300, deviceScaleFactor: 2}]) {
+      await page.setViewport(viewport);
+      await sleep(1500);
+      const label = `resized_${viewport.width}x${viewport.height}x${viewport.deviceScaleFactor || 1}`;
+      const image = await grab(page, label);
+      const scale = viewport.deviceScaleFactor || 1;
+      check(image.width === viewport.width * scale && image.height === viewport.height * scale,
+            `${label}: the canvas is ${image.width}x${image.height}`);
+      fireInPlace(image, label);
+    }
+  },
+
+  // A hidden page draws no frame; shown again, it draws on.
+  async hidden(context, browser) {
+    const page = await openPage(context);
+    await startFire(page);
+    const other = await context.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    if (hidden !== 'hidden') return `the page stays "${hidden}" behind another tab in this browser`;
+    await sleep(500);
+    const before = await page.evaluate(() => window.emberletFrames);
+    const cpu = browserName === 'chromium' ? await page.metrics() : null;
+    await sleep(3000);
+    const after = await page.evaluate(() => window.emberletFrames);
+    if (cpu) {
+      const later = await page.metrics();
+      console.log(`  hidden for 3 s: ${after - before} frames, ${((later.TaskDuration - cpu.TaskDuration) * 1000).toFixed(1)} ms of the page's tasks`);
+    }
+    check(after === before, `${after - before} frames were drawn while the page was hidden`);
+    await page.bringToFront();
+    await sleep(1000);
+    const shown = await page.evaluate(() => window.emberletFrames);
+    check(shown > after + 10, `only ${shown - after} frames after the page was shown again`);
+    void browser;
+  },
+
+  // After the first visit the service worker's copy starts the fire with the server gone.
+  async offline(context) {
+    const page = await openPage(context);
+    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null ||
+                                     navigator.serviceWorker.ready.then(() => true),
+                               {timeout: 20000});
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await sleep(500);
+    site.setOffline(true);
+    try {
+      const before = site.state.requests.length;
+      await page.reload({waitUntil: 'load'});
+      await startFire(page);
+      await sleep(1000);
+      fireInPlace(await grab(page, 'offline_fire'), 'offline');
+      // The browser itself may still look for a newer worker, or for a favicon.
+      const asked = site.state.requests.slice(before)
+                      .filter((url) => !/^\/(service-worker\.js|favicon\.ico)(\?|$)/.test(url));
+      check(asked.length === 0, `the page asked the server for ${asked.join(' ')}`);
+    } finally {
+      site.setOffline(false);
+    }
+  },
+
+  // The manifest the page links names the program and icons the server has, for installing.
+  async manifest(context) {
+    const page = await openPage(context);
+    const found = await page.evaluate(async () => {
+      const link = document.querySelector('link[rel="manifest"]');
+      const manifest = await (await fetch(link.href)).json();
+      const icons = [];
+      for (const icon of manifest.icons) {
+        const response = await fetch(new URL(icon.src, link.href));
+        icons.push(`${icon.src} ${icon.sizes} ${response.status} ${response.headers.get('content-type')}`);
+      }
+      return {name: manifest.name, display: manifest.display, start: manifest.start_url, icons};
+    });
+    check(found.name === 'Emberlet' && found.start === './', `the manifest: ${JSON.stringify(found)}`);
+    check(found.icons.some((i) => / any 200 image\/svg\+xml$/.test(i)) &&
+          found.icons.some((i) => / 192x192 200 image\/png$/.test(i)), `the icons: ${found.icons.join('; ')}`);
+  },
+
+  // On a touch screen the bar's three buttons give the three commands.
+  async touch(context) {
+    const page = await openPage(context, '', {width: 640, height: 480, hasTouch: true, isMobile: true});
+    await waitForBox(page);
+    await page.tap('dialog .ok');
+    await waitForRate(page);
+    await page.touchscreen.tap(320, 100);
+    await page.waitForSelector('#touch:not([hidden])', {timeout: 5000});
+    await page.tap('#touch [data-code="13"]');
+    await sleep(300);
+    const paused = await grab(page, 'touch_paused');
+    await sleep(400);
+    check(meanDifference(paused, await grab(page, 'touch_paused_later')) === 0, 'Pause did not hold the picture');
+    await page.tap('#touch [data-code="32"]');
+    await sleep(500);
+    const turning = await grab(page, 'touch_turning');
+    await sleep(400);
+    check(meanDifference(turning, await grab(page, 'touch_turned')) > 0.001, 'Turn did not turn the view');
+    await page.tap('#touch [data-code="13"]');
+    await page.tap('#touch [data-code="27"]');
+    const end = await waitForEnd(page, 20);
+    check(end.status === '0', `Water ended with status ${end.status}`);
+  },
+
+  // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's.
+  async frame_300(context) {
+    const reference = path.join(artifacts, 'frame_300_reference.png');
+    execFileSync(options['render-frame'], ['--frames', '300', reference], {stdio: 'ignore',
+      env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
+    const page = await openPage(context, '', {width: 640, height: 480}, () => {
+      window.emberletTest = {step: 1 / 60, grabAt: 300, stopAt: 300,
+                             grab: (url) => { window.emberletFrame300 = url; }};
+    });
+    await waitForBox(page);
+    await page.keyboard.press('Enter');
+    await page.waitForFunction(() => window.emberletFrame300 !== undefined, {timeout: 60000, polling: 200});
+    const url = await page.evaluate(() => window.emberletFrame300);
+    const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+    fs.writeFileSync(path.join(artifacts, 'frame_300.png'), png);
+    const difference = rmse(decodePng(png), decodePng(fs.readFileSync(reference)));
+    console.log(`  frame 300: ${(difference * 100).toFixed(3)} % RMSE from emberlet-render-frame's`);
+    check(difference <= FrameTolerance, `frame 300 is ${(difference * 100).toFixed(3)} % RMSE from the reference`);
+  },
+};
+
+// ---- the run ----
+const site = await serveSite(path.resolve(options.site));
+const chosen = options.only ? options.only.split(',') : Object.keys(cases);
+let browser;
+let failed = 0;
+try {
+  browser = await launch();
+  console.log(`${browserName}: ${await browser.version()}; site at ${site.url}`);
+  for (const name of chosen) {
+    const started = Date.now();
+    const context = await browser.createBrowserContext();
+    try {
+      const skipped = await withTimeout(cases[name](context, browser), 120000, name);
+      console.log(skipped ? `SKIP ${name}: ${skipped}` : `ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    } catch (error) {
+      failed++;
+      console.log(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
+      for (const page of await context.pages()) {
+        for (const line of page.messages || []) console.log(`     ${line}`);
+        await page.screenshot({path: path.join(artifacts, `${name}_failed.png`)}).catch(() => {});
+      }
+    } finally {
+      await context.close().catch(() => {});
+    }
+  }
+} finally {
+  if (browser) await browser.close().catch(() => {});
+  site.server.close();
+  if (xvfb) xvfb.kill();
+}
+console.log(failed ? `${failed} of ${chosen.length} cases failed` : `all ${chosen.length} cases passed`);
+process.exit(failed ? 1 : 0);
