@@ -1,5 +1,5 @@
 // The message loop: a frame whenever no message waits (with a frame rate, whenever the next
-// frame is due), painted straight away, and no processor time while the window cannot be seen.
+// frame is due), and no processor time while the window cannot be seen.
 #include "app/message_loop.h"
 
 #include "app/frame_schedule.h"
@@ -52,10 +52,7 @@ void messageLoopPass(HWND window, MSG& message) {
     } else if (fireOutOfSight(window)) {
         WaitMessage(); // no frames, no processor time, until the window system has news
     } else if (frameDue()) {
-        // The frame is painted at once, as the paint that invalidating would queue, without
-        // the two trips through the queue that it costs: on Windows each call to the window
-        // system is one, and on a loaded machine each waits for a wake-up.
-        SendMessageA(window, WM_PAINT, 0, 0);
+        InvalidateRect(window, nullptr, 0);
     }
 }
 

@@ -5,8 +5,8 @@
 
 #include "platform/platform.h"
 
-// Runs until WM_QUIT: dispatches every waiting message; when none waits, sends `window` a
-// WM_PAINT so that its paint draws the next frame, or, while no frame could be seen (minimised,
+// Runs until WM_QUIT: dispatches every waiting message; when none waits, invalidates `window`
+// so that its paint draws the next frame, or, while no frame could be seen (minimised,
 // hidden or empty), waits for the window system's next message. With a frame rate (frames a
 // second, 0 for as many as can be drawn), a frame that is not due yet is waited for, and a
 // message that arrives meanwhile is taken at once. Returns the quit message's wParam.

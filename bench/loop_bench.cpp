@@ -1,5 +1,6 @@
-// The message loop's own cost per frame with an empty queue (peek, the visibility check, the
-// paint sent to a trivial paint) beside the bare SDL_PollEvent call that its peek makes.
+// The message loop's own cost per frame with an empty queue (peek, the visibility check and
+// invalidate, peek, paint dispatch with a trivial paint) beside the bare SDL_PollEvent calls
+// that its peeks make.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -34,7 +35,8 @@ HWND openWindow() {
     return window;
 }
 
-// One pass per frame once the queue is empty: it finds nothing and sends the paint.
+// Two passes per frame once the queue is empty: the first finds nothing and invalidates, the
+// second takes the paint and dispatches it.
 void BM_LoopPassesPerFrame(benchmark::State& state) {
     HWND window = openWindow();
     if (!window) {
@@ -49,13 +51,14 @@ void BM_LoopPassesPerFrame(benchmark::State& state) {
     paints = 0;
     for (auto _ : state) {
         messageLoopPass(window, message);
+        messageLoopPass(window, message);
     }
     state.counters["paints_per_frame"] = double(paints) / double(state.iterations());
 }
 BENCHMARK(BM_LoopPassesPerFrame)->ComputeStatistics("min", fastest);
 
-// What the peek of a frame asks of SDL: one poll, finding no event.
-void BM_SdlPollEvent(benchmark::State& state) {
+// What the two peeks of a frame ask of SDL: one poll each, finding no event.
+void BM_SdlPollEventTwice(benchmark::State& state) {
     if (!openWindow()) {
         state.SkipWithError("no window");
         return;
@@ -63,11 +66,12 @@ void BM_SdlPollEvent(benchmark::State& state) {
     SDL_Event event;
     for (auto _ : state) {
         benchmark::DoNotOptimize(SDL_PollEvent(&event));
+        benchmark::DoNotOptimize(SDL_PollEvent(&event));
     }
     // The CSV report needs the same counters in every run, whichever the interleaving puts first.
     state.counters["paints_per_frame"] = 0.0;
 }
-BENCHMARK(BM_SdlPollEvent)->ComputeStatistics("min", fastest);
+BENCHMARK(BM_SdlPollEventTwice)->ComputeStatistics("min", fastest);
 
 } // namespace
 

@@ -212,8 +212,6 @@ BOOL TranslateMessage(const MSG* message);
 SHORT GetKeyState(int virtualKey);
 // Calls the window's procedure; nothing for a message without a window.
 LRESULT DispatchMessageA(const MSG* message);
-// Calls the window's procedure at once, past the queue, and returns its result.
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // The whole client area needs paint.
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase);
 // Painted until the next invalidation.

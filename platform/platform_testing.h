@@ -24,8 +24,7 @@ uint32_t platformWindowId(HWND window);
 // Whether the window is marked as needing paint.
 bool platformNeedsPaint(HWND window);
 
-// Called with every message DispatchMessageA or SendMessageA receives, before it is delivered;
-// null stops it.
+// Called with every message DispatchMessageA receives, before it is delivered; null stops it.
 void platformObserveDispatch(void (*observer)(const MSG* message));
 
 // Destroys every window without sending it messages, forgets the classes and empties the

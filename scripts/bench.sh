@@ -179,7 +179,7 @@ figure() { awk -v k="$2" '$1 == k { print $2 }' "$out/$1.txt"; }
 need_benchmarks frame BM_RenderFrame_Steady/real_time BM_RenderFrame_FullStore/real_time \
     BM_ClearAndSwap/real_time BM_VertexArrays_Steady/real_time BM_VertexArrays_FullStore/real_time
 for driver in offscreen x11; do
-    need_benchmarks "loop_$driver" BM_LoopPassesPerFrame BM_SdlPollEvent
+    need_benchmarks "loop_$driver" BM_LoopPassesPerFrame BM_SdlPollEventTwice
 done
 need_figures fps fps_steady fps_turning fps_clear_swap ok_to_first_frame_by_title_ms \
     ok_to_first_pixel_ms ok_to_window_ms
@@ -229,11 +229,11 @@ echo "  ratio renderFrame / clear+swap: steady $(calc "%.2f" "$(ms BM_RenderFram
 echo "  ratio renderFrame / vertex arrays: steady $(calc "%.2f" "$(ms BM_RenderFrame_Steady) / $(ms BM_VertexArrays_Steady)"), full store $(calc "%.2f" "$(ms BM_RenderFrame_FullStore) / $(ms BM_VertexArrays_FullStore)")"
 echo
 
-echo "Message loop, per frame with an empty queue (peek, in sight, paint sent)"
+echo "Message loop, per frame with an empty queue (peek, in sight, invalidate, peek, paint dispatch)"
 for driver in offscreen x11; do
     loop=$(field "loop_$driver" BM_LoopPassesPerFrame real_time)
-    poll=$(field "loop_$driver" BM_SdlPollEvent real_time)
-    printf "  %-10s loop %8.0f ns, bare SDL_PollEvent %8.0f ns, ratio %s\n" "$driver" \
+    poll=$(field "loop_$driver" BM_SdlPollEventTwice real_time)
+    printf "  %-10s loop %8.0f ns, bare SDL_PollEvent twice %8.0f ns, ratio %s\n" "$driver" \
         "$loop" "$poll" "$(calc "%.2f" "$loop / $poll")"
 done
 echo

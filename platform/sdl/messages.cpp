@@ -392,11 +392,6 @@ LRESULT DispatchMessageA(const MSG* message) {
     return window->procedure(window, message->message, message->wParam, message->lParam);
 }
 
-LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const MSG sent = {window, message, wParam, lParam, 0, {0, 0}};
-    return DispatchMessageA(&sent);
-}
-
 void PostQuitMessage(int exitCode) {
     quitPosted = true;
     quitCode = exitCode;
