@@ -14,6 +14,7 @@ ARTIFACTS=${2:-${EMBERLET_ARTIFACTS:-$PWD/artifacts}}
 mkdir -p "$ARTIFACTS"
 PROGRAM_PID=
 FILTER_PID=
+HOST_PID=
 PROGRAM_ERR=$(mktemp)
 
 fail() {
@@ -29,6 +30,7 @@ cleanup() {
     if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
         kill -9 "$PROGRAM_PID" 2>/dev/null || true
     fi
+    end_host
     if [ -n "$FILTER_PID" ]; then
         kill "$FILTER_PID" 2>/dev/null || true
     fi
@@ -261,4 +263,23 @@ mean_title_rate() {
         [[ $title =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] && rates+=("${BASH_REMATCH[1]}")
     done
     printf '%s\n' "${rates[@]}" | awk '{ s += $1; n++ } END { if (n) printf "%.1f", s / n; else print 0 }'
+}
+
+# start_host WIDTH HEIGHT [KIND]: a window of that size made by $HOST_WINDOW (tests/e2e/
+# host_window.c) as a screen saver makes one for its module, or the id of another KIND it
+# makes; the id in $host, its process in HOST_PID.
+start_host() {
+    rm -f "$ARTIFACTS/host_window_id"
+    "$HOST_WINDOW" "$@" >"$ARTIFACTS/host_window_id" &
+    HOST_PID=$!
+    host=$(wait_output 5 head -n1 "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
+}
+
+# Ends the process of the last start_host: its connection closes, and its window goes with it.
+end_host() {
+    if [ -n "$HOST_PID" ]; then
+        kill "$HOST_PID" 2>/dev/null || true
+        wait "$HOST_PID" 2>/dev/null || true
+        HOST_PID=
+    fi
 }

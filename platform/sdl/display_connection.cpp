@@ -1,8 +1,14 @@
-// A display connection that dies ends the run: one line on standard error that names the
-// display, the box's helper ended, exit status 1. Nothing more is asked of the dead
-// connection, where SDL, libdecor and Xlib could otherwise wait or spin for ever.
+// A display connection's first answer is waited for at most so long, on a thread of its own.
+// A connection that dies ends the run: one line on standard error that names the display, the
+// box's helper ended, exit status 1. Nothing more is asked of the dead connection, where SDL,
+// libdecor and Xlib could otherwise wait or spin for ever.
 #include <SDL.h>
+#include <cerrno>
 #include <cstdlib>
+#include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
+#include <time.h>
 #include <unistd.h>
 
 #include "platform/additions.h"
@@ -15,6 +21,24 @@ namespace {
 
 // How many times the connection is read to find out whether it is still open.
 constexpr int ConnectionReads = 4;
+
+// The call on trial, and the pipe its thread writes to once it has returned.
+void (*trialCall)() = nullptr;
+int trialDone[2] = {-1, -1};
+
+void* runTrial(void*) {
+    trialCall();
+    const char done = 1;
+    while (write(trialDone[1], &done, 1) < 0 && errno == EINTR) {
+    }
+    return nullptr;
+}
+
+long long nowMs() {
+    timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return (long long)now.tv_sec * 1000 + now.tv_nsec / 1000000;
+}
 
 } // namespace
 
@@ -30,6 +54,47 @@ void endForLostDisplay() {
     printError("emberlet: lost the connection to the display: %s=%s\n", name,
                value ? value : (wayland ? "wayland-0" : ""));
     _exit(1);
+}
+
+bool returnsInTime(void (*call)(), int milliseconds) {
+    if (pipe2(trialDone, O_CLOEXEC) != 0) {
+        call(); // no way to wait for it: it runs unbounded, as it always did
+        return true;
+    }
+    trialCall = call;
+    // The thread takes no end signal: they reach the wait below.
+    sigset_t previous;
+    blockEndSignals(true, &previous);
+    pthread_attr_t attributes;
+    pthread_attr_init(&attributes);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, runTrial, nullptr) == 0;
+    pthread_attr_destroy(&attributes);
+    blockEndSignals(false, &previous);
+    if (!started) {
+        close(trialDone[0]);
+        close(trialDone[1]);
+        call();
+        return true;
+    }
+    const long long deadline = nowMs() + milliseconds;
+    for (;;) {
+        const long long left = deadline - nowMs();
+        pollfd done = {trialDone[0], POLLIN, 0};
+        const int ready = left > 0 ? poll(&done, 1, int(left)) : 0;
+        if (ready > 0) {
+            close(trialDone[0]);
+            close(trialDone[1]);
+            return true;
+        }
+        if (ready == 0) {
+            return false; // the thread stays in its wait until the process ends
+        }
+        if (errno == EINTR) {
+            endBySignalNow();
+        }
+    }
 }
 
 void checkDisplayConnection() {

@@ -1,37 +1,70 @@
 // Interrupt, termination and hang-up: a handler records the signal and the message loop ends
 // the run cleanly; the process then ends by that same signal, as it would have without the
 // handler. A modal box cannot be left early, so while one is up the signal ends the process at
-// once, and the box's helper process goes with it.
+// once, and the box's helper process goes with it. A clean end that does not come in time (a
+// display server that has stopped answering holds the program inside Xlib's wait, which goes
+// on through signals) is cut short by a timer that ends the process all the same.
 #include "platform/sdl/end_signals.h"
 
 #include <pthread.h>
 #include <sys/prctl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 namespace {
 
 const int endSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
+// How long the clean end may take after an end signal.
+constexpr long CleanEndMicroseconds = 500000;
+
 volatile sig_atomic_t received = 0;
+volatile sig_atomic_t deadlineSet = 0;
 volatile sig_atomic_t boxUp = 0;
 volatile sig_atomic_t helper = 0; // the zenity showing the box; 0 for none
 pid_t programPid = 0;
 bool boxChild = false;
 
+// Ends the process by the signal's default action, at once: inside the signal's own handler,
+// where it is held back, too.
 void dieBy(int signal) {
     struct sigaction byDefault = {};
     byDefault.sa_handler = SIG_DFL;
     sigaction(signal, &byDefault, nullptr);
     raise(signal);
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, signal);
+    sigprocmask(SIG_UNBLOCK, &held, nullptr);
+}
+
+// Only calls that are safe in a signal handler.
+[[noreturn]] void endNow() {
+    if (helper > 0) {
+        kill(pid_t(helper), SIGTERM);
+    }
+    dieBy(int(received));
+    _exit(128 + int(received)); // not reached: the signal has ended the process
+}
+
+void onCleanEndLate(int) {
+    endNow();
 }
 
 void onEndSignal(int signal) {
     received = signal;
     if (boxUp) {
-        if (helper > 0) {
-            kill(pid_t(helper), SIGTERM);
-        }
-        dieBy(signal); // delivered as the handler returns
+        endNow();
+    }
+    if (!deadlineSet) {
+        deadlineSet = 1;
+        struct sigaction late = {};
+        late.sa_handler = onCleanEndLate;
+        sigemptyset(&late.sa_mask);
+        sigaction(SIGALRM, &late, nullptr);
+        itimerval once = {};
+        once.it_value.tv_usec = CleanEndMicroseconds;
+        setitimer(ITIMER_REAL, &once, nullptr);
     }
 }
 
@@ -80,10 +113,16 @@ void endAsSignalled() {
     }
 }
 
+void endBySignalNow() {
+    if (received != 0) {
+        endNow();
+    }
+}
+
 void beginBox() {
     boxUp = 1;
     if (received != 0) {
-        dieBy(int(received)); // asked to end before the box appeared
+        endNow(); // asked to end before the box appeared
     }
 }
 

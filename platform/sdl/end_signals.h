@@ -1,5 +1,6 @@
 // Interrupt, termination and hang-up: recorded for the message loop's clean end, or ending the
-// process at once while a box is up; the box's helper process goes with the program.
+// process at once while a box is up or when the clean end is late; the box's helper process
+// goes with the program.
 #pragma once
 
 #include <csignal>
@@ -11,6 +12,8 @@ void catchEndSignals();
 int endSignal();
 // At the very end: with a signal recorded, the process ends by it.
 void endAsSignalled();
+// With a signal recorded, ends the process now by it, as the clean end would.
+void endBySignalNow();
 // From beginBox to endBox a box is up: a signal ends the process at once, and the box's
 // helper with it (a child SDL forks for its box goes by itself).
 void beginBox();

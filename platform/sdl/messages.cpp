@@ -3,6 +3,7 @@
 #include "platform/sdl/messages.h"
 
 #include <cstring>
+#include <poll.h>
 
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
@@ -226,7 +227,7 @@ void pumpEvents() {
 PlatformWindow* windowNeedingPaint() {
     for (PlatformWindow& window : windowTable) {
         if (window.used && window.visible && window.needsPaint && !window.minimized &&
-            !window.hiddenBySystem) {
+            !outOfSight(&window)) {
             return &window;
         }
     }
@@ -236,8 +237,9 @@ PlatformWindow* windowNeedingPaint() {
 // Sleeps on the display connection (or polls SDL's queue once a millisecond where the driver
 // cannot block) until an event waits or `milliseconds` have passed (INFINITE: no limit); with
 // no event to fill in, the event stays queued for the peek. SDL's wait goes on through
-// signals, so it is cut into spans after which an end signal ends it too. False when the time
-// ran out.
+// signals, so it is cut into spans after which an end signal ends it too. While a child window
+// is embedded, its parent's news come on a connection of the layer's own: the wait is on both.
+// False when the time ran out.
 bool waitForEvent(DWORD milliseconds) {
     const Uint64 end = SDL_GetTicks64() + milliseconds;
     for (;;) {
@@ -246,8 +248,21 @@ bool waitForEvent(DWORD milliseconds) {
             const Uint64 now = SDL_GetTicks64();
             span = now >= end ? 0 : SDL_min(span, end - now);
         }
-        if (SDL_WaitEventTimeout(nullptr, int(span)) != 0 || endSignal() != 0) {
-            return true;
+        int fds[2];
+        const int count = embeddingConnections(fds);
+        if (count == 0) {
+            if (SDL_WaitEventTimeout(nullptr, int(span)) != 0 || endSignal() != 0) {
+                return true;
+            }
+        } else {
+            SDL_PumpEvents();
+            followParents();
+            if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
+                queueCount > 0 || windowNeedingPaint() || endSignal() != 0) {
+                return true;
+            }
+            pollfd connections[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
+            poll(connections, nfds_t(count), int(span));
         }
         if (milliseconds != INFINITE && SDL_GetTicks64() >= end) {
             return false;

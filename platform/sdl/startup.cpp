@@ -13,6 +13,7 @@
 #include "platform/command_line.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_decorations.h"
 #include "platform/sdl/x11_display_connection.h"
 #include "platform/sdl/x11_embedded_window.h"
 
@@ -21,6 +22,10 @@ struct PlatformInstance {};
 namespace {
 
 PlatformInstance programInstance;
+
+// How long an X server has to answer a new connection: one round trip, which even a slow
+// remote link makes in well under a second.
+constexpr int DisplayAnswerMs = 5000;
 char emptyCommandLine[1] = "";
 
 // True when the video driver SDL chose draws to no screen and nobody asked for it.
@@ -110,17 +115,39 @@ int main(int argc, char* argv[]) {
     }
     useSettings(settings);
 
+    // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
+    // quit events that nothing reads while the help box is up. Caught from here on, they end
+    // the run also while a display that does not answer holds it.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    catchEndSignals();
+    // Xlib and the Wayland library wait for a server's first answer without end: a server
+    // that says nothing is given up on with the line below.
+    const char* display = std::getenv("DISPLAY");
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const char* silent = nullptr;
+    if (display && (settings.screensaver || !driver || std::strstr(driver, "x11")) &&
+        !x11DisplayAnswers(DisplayAnswerMs)) {
+        silent = "DISPLAY";
+    } else if (!settings.screensaver && !waylandDisplayAnswers(DisplayAnswerMs)) {
+        silent = "WAYLAND_DISPLAY";
+    }
+    if (silent) {
+        const char* value = std::getenv(silent);
+        std::fprintf(stderr, "emberlet: cannot open a display: %s=%s does not answer (%d s)\n",
+                     silent, value ? value : "wayland-0", DisplayAnswerMs / 1000);
+        return 1;
+    }
+
     // The desktop entry matches windows by this class name.
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     setVideoHints();
-    // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
-    // quit events that nothing reads while the help box is up.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    catchEndSignals();
     if (settings.screensaver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
         catchEmbeddedWindowErrors();
+        if (settings.targetWindow != 0) {
+            watchGivenWindow(settings.targetWindow);
+        }
     }
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,

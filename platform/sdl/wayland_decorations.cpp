@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 
+#include "platform/sdl/display_connection.h"
 #include "platform/sdl/wayland_decorations.h"
 
 namespace {
@@ -23,6 +24,10 @@ void noteGlobal(void* data, wl_registry*, uint32_t, const char* interface, uint3
 void forgetGlobal(void*, wl_registry*, uint32_t) {}
 
 const wl_registry_listener registryListener = {noteGlobal, forgetGlobal};
+
+// The compositor's answer, once the start has asked for it.
+bool decorationsAsked = false;
+bool decorationsOffered = false;
 
 // True when the Wayland display the program would use offers the decoration protocol.
 bool compositorDecorates() {
@@ -52,10 +57,19 @@ bool wouldUseWayland() {
     return driver ? std::strncmp(driver, "wayland", 7) == 0 : !std::getenv("DISPLAY");
 }
 
+void askCompositor() {
+    decorationsOffered = compositorDecorates();
+    decorationsAsked = true;
+}
+
 } // namespace
 
+bool waylandDisplayAnswers(int milliseconds) {
+    return !wouldUseWayland() || returnsInTime(askCompositor, milliseconds);
+}
+
 void chooseWaylandDecorations() {
-    if (wouldUseWayland() && compositorDecorates()) {
+    if (wouldUseWayland() && (decorationsAsked ? decorationsOffered : compositorDecorates())) {
         SDL_SetHint(SDL_HINT_VIDEO_WAYLAND_ALLOW_LIBDECOR, "0");
     }
 }

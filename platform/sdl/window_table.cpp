@@ -44,7 +44,7 @@ void copyTitle(PlatformWindow* window, const char* text) {
 }
 
 bool clientAreaEmpty(const PlatformWindow* window) {
-    return window->minimized || window->hiddenBySystem ||
+    return window->minimized || outOfSight(window) ||
            (window->sizeReported && (window->reportedWidth == 0 || window->reportedHeight == 0));
 }
 
@@ -282,7 +282,7 @@ BOOL IsIconic(HWND window) {
 
 BOOL IsWindowVisible(HWND window) {
     PlatformWindow* w = liveWindow(window);
-    return w && w->visible && !w->hiddenBySystem ? 1 : 0;
+    return w && w->visible && !outOfSight(w) ? 1 : 0;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

@@ -33,7 +33,15 @@ struct PlatformWindow {
     SDL_Rect windowedPlace; // the window's place before that, to go back to
     unsigned long parentId; // a child window's parent, an X window of another program or the root
     bool parentIsRoot;
+    bool parentGone; // the parent went before the child could go into it
+    bool unviewable; // a child window whose parent, or an ancestor of it, is unmapped
 };
+
+// True while nothing of the window can be seen: unmapped by the window system, or inside a
+// parent that is.
+inline bool outOfSight(const PlatformWindow* window) {
+    return window->hiddenBySystem || window->unviewable;
+}
 
 constexpr int MaxWindows = 8;
 extern PlatformWindow windowTable[MaxWindows];

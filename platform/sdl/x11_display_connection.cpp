@@ -1,4 +1,5 @@
-// A broken X connection ends the run through Xlib's I/O error handler. SDL shows its X11 box
+// The X connection: a server that does not answer when the run starts ends it with a line,
+// and a broken connection ends the run through Xlib's I/O error handler. SDL shows its X11 box
 // in a child it forks; when that child loses the display, the program learns it through a
 // page shared with the child and ends before SDL forks again for another kind of box.
 #include <X11/Xlib.h>
@@ -27,7 +28,18 @@ int onBrokenXConnection(Display*) {
     endForLostDisplay();
 }
 
+// A connection opened and closed again: the server answered, or refused at once.
+void openTrialConnection() {
+    if (Display* display = XOpenDisplay(nullptr)) {
+        XCloseDisplay(display);
+    }
+}
+
 } // namespace
+
+bool x11DisplayAnswers(int milliseconds) {
+    return returnsInTime(openTrialConnection, milliseconds);
+}
 
 void watchX11Connection() {
     void* page = mmap(nullptr, sizeof(sig_atomic_t), PROT_READ | PROT_WRITE,

@@ -1,6 +1,10 @@
-// An X connection that breaks ends the run, in the program and in the child SDL forks to show
-// its X11 box.
+// The X connection: a server that does not answer at the start, and a connection that breaks
+// later, in the program and in the child SDL forks to show its X11 box.
 #pragma once
+
+// Opens and closes a trial connection to the X display, waiting at most `milliseconds` for the
+// server's answer (returnsInTime): false when none came.
+bool x11DisplayAnswers(int milliseconds);
 
 // From now on a broken X connection ends the run (endForLostDisplay).
 void watchX11Connection();

@@ -1,7 +1,8 @@
 // Windows drawn inside another program's window, as a screen saver gives its modules one, or
 // inside the root window: the X window a parent handle names, the child window kept filling
-// it, and the child closed when the parent goes. The layer watches the parent on an X
-// connection of its own; SDL's connection draws.
+// it, out of sight while the parent or one of its ancestors is unmapped, and closed when the
+// parent goes, at whatever moment. The layer watches the parent on an X connection of its own;
+// SDL's connection draws.
 
 #include <X11/Xlib.h>
 
@@ -40,6 +41,26 @@ struct Embedded {
 Embedded embedded[MaxWindows];
 int embeddedCount = 0;
 XErrorHandler outerHandler = nullptr;
+
+// The window the run was given to draw in, as it was when the run looked at it first: a window
+// that goes after that has gone away, one not there then never was.
+struct GivenWindow {
+    Window id;
+    int width, height;
+    bool seen;
+};
+GivenWindow given = {};
+
+// True for a window that a child of SDL's drawing can go into: one that shows pixels (not
+// InputOnly) on the screen SDL draws on.
+bool canHoldChild(Display* display, const XWindowAttributes& attributes) {
+    return attributes.c_class == InputOutput && attributes.root == DefaultRootWindow(display);
+}
+
+// True when `parent` is the given window, seen at the start and gone since.
+bool givenWindowGone(Window parent) {
+    return given.seen && parent == given.id;
+}
 
 // A screen saver destroys the window it gave as soon as it has told its module to end, which
 // takes the child with it, so requests about the child can fail while the run is still ending.
@@ -86,6 +107,19 @@ void catchEmbeddedWindowErrors() {
     }
 }
 
+void watchGivenWindow(unsigned long id) {
+    Display* display = watch();
+    XWindowAttributes attributes;
+    if (!display || !windowAttributes(display, id, attributes) ||
+        !canHoldChild(display, attributes)) {
+        return;
+    }
+    // From now on the window's end reaches this connection.
+    if (withoutXError(display, [&](Display* d) { XSelectInput(d, id, StructureNotifyMask); })) {
+        given = GivenWindow{id, attributes.width, attributes.height, true};
+    }
+}
+
 unsigned long parentWindowId(HWND parent) {
     if (parent == &desktopWindow) {
         Display* display = watch();
@@ -106,34 +140,60 @@ unsigned long parentWindowId(HWND parent) {
 bool parentWindowSize(HWND parent, int& width, int& height) {
     unsigned long id = parentWindowId(parent);
     XWindowAttributes attributes;
-    if (id == 0 || !watch() || !windowAttributes(watch(), id, attributes)) {
+    if (id == 0 || !watch()) {
         return false;
     }
-    width = attributes.width;
-    height = attributes.height;
-    return true;
+    if (windowAttributes(watch(), id, attributes)) {
+        width = attributes.width;
+        height = attributes.height;
+        return canHoldChild(watch(), attributes);
+    }
+    if (givenWindowGone(id)) {
+        width = given.width; // the child made for it closes at once (embedInParent)
+        height = given.height;
+        return true;
+    }
+    return false;
 }
 
 bool embedInParent(PlatformWindow* window) {
     Display* sdlDisplay = nullptr;
     Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
-    XWindowAttributes parent;
-    if (child == None || !watch() || !windowAttributes(watch(), window->parentId, parent)) {
+    Display* display = watch();
+    if (child == None || !display) {
         return false;
     }
-    XSync(sdlDisplay, False); // the child exists at the server before this connection moves it
-    if (window->parentIsRoot) {
-        // On the root the window is the desktop's background: no window manager takes it.
-        XSetWindowAttributes unmanaged = {};
-        unmanaged.override_redirect = True;
-        XChangeWindowAttributes(watch(), child, CWOverrideRedirect, &unmanaged);
-    }
-    XReparentWindow(watch(), child, window->parentId, window->x, window->y);
-    XSelectInput(watch(), window->parentId, StructureNotifyMask);
-    XSync(watch(), False);
+    // Known before the first request about it, for the errors that come late.
     if (embeddedCount < MaxWindows) {
         embedded[embeddedCount++] =
             Embedded{child, window->parentIsRoot ? None : Window(window->parentId), window};
+    }
+    XSync(sdlDisplay, False); // the child exists at the server before this connection moves it
+    XWindowAttributes parent;
+    const bool there = windowAttributes(display, window->parentId, parent);
+    if (there && !canHoldChild(display, parent)) {
+        return false;
+    }
+    // The parent can go at any moment, between the look above and the move too.
+    const bool placed = there && withoutXError(display, [&](Display* d) {
+                            if (window->parentIsRoot) {
+                                // On the root the window is the desktop's background: no
+                                // window manager takes it.
+                                XSetWindowAttributes unmanaged = {};
+                                unmanaged.override_redirect = True;
+                                XChangeWindowAttributes(d, child, CWOverrideRedirect, &unmanaged);
+                            }
+                            XReparentWindow(d, child, window->parentId, window->x, window->y);
+                            XSelectInput(d, window->parentId, StructureNotifyMask);
+                        });
+    if (!placed) {
+        if (!givenWindowGone(window->parentId)) {
+            return false;
+        }
+        // Gone since the run looked at it: the child goes with it, without being shown.
+        window->parentGone = true;
+        window->unviewable = true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
     }
     return true;
 }
@@ -160,20 +220,108 @@ void destroyChildSdlWindow(PlatformWindow* window) {
     }
 }
 
+namespace {
+
+// Notes whether the child can be seen (not while its parent or an ancestor of the parent is
+// unmapped), and hears from now on of every ancestor's map, unmap and move, which change that.
+void followSight(PlatformWindow* window) {
+    Display* display = watchDisplay;
+    const Window child = xWindowOf(window->sdlWindow);
+    if (!display || child == None || window->parentGone) {
+        return;
+    }
+    Window at = window->parentId;
+    while (!window->parentIsRoot && at != None) {
+        Window root = None, up = None;
+        Window* children = nullptr;
+        unsigned int count = 0;
+        Status read = 0;
+        const bool clean = withoutXError(display, [&](Display* d) {
+            read = XQueryTree(d, at, &root, &up, &children, &count);
+            if (read && up != None && at != window->parentId) {
+                XSelectInput(d, at, StructureNotifyMask);
+            }
+        });
+        if (children) {
+            XFree(children);
+        }
+        if (!clean || !read || up == root) {
+            break;
+        }
+        at = up;
+    }
+    XWindowAttributes attributes;
+    const bool unviewable =
+        windowAttributes(display, child, attributes) && attributes.map_state == IsUnviewable;
+    if (window->unviewable && !unviewable) {
+        window->needsPaint = true; // in sight again: drawn at once
+    }
+    window->unviewable = unviewable;
+}
+
+} // namespace
+
 void showChildWindow(PlatformWindow* window) {
+    if (window->parentGone) {
+        return; // it closes without having been seen
+    }
+    Display* sdlDisplay = nullptr;
+    const Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
+    if (child != None) {
+        // SDL maps the window and then waits for its MapNotify, which never comes once the
+        // parent has taken the child with it: one is put on SDL's queue for the wait to find.
+        XEvent mapped = {};
+        mapped.xmap.type = MapNotify;
+        mapped.xmap.display = sdlDisplay;
+        mapped.xmap.event = child;
+        mapped.xmap.window = child;
+        XPutBackEvent(sdlDisplay, &mapped);
+    }
     SDL_ShowWindow(window->sdlWindow);
     if (window->parentIsRoot && watch()) {
         // SDL maps the window raised; on the root it belongs below every other window.
-        XLowerWindow(watch(), xWindowOf(window->sdlWindow));
+        XLowerWindow(watch(), child);
         XFlush(watch());
     }
+    if (sdlDisplay) {
+        XSync(sdlDisplay, False); // mapped at the server before its state is read
+    }
+    followSight(window);
+}
+
+int embeddingConnections(int fds[2]) {
+    if (!watchDisplay) {
+        return 0;
+    }
+    for (PlatformWindow& window : windowTable) {
+        Display* sdlDisplay = nullptr;
+        if (window.used && window.parentId != 0 && xWindowOf(window.sdlWindow, &sdlDisplay)) {
+            fds[0] = ConnectionNumber(sdlDisplay);
+            fds[1] = ConnectionNumber(watchDisplay);
+            return 2;
+        }
+    }
+    return 0;
 }
 
 void followParents() {
     Display* display = watchDisplay;
-    while (display && XPending(display) > 0) {
+    bool sightChanged = false;
+    // Reading the sight of a child can queue further news: it is taken before the wait.
+    while (display && (XPending(display) > 0 || sightChanged)) {
+        if (sightChanged && XQLength(display) == 0) {
+            sightChanged = false;
+            for (PlatformWindow& window : windowTable) {
+                if (window.used && window.parentId != 0 && window.visible) {
+                    followSight(&window);
+                }
+            }
+            continue;
+        }
         XEvent event;
         XNextEvent(display, &event);
+        sightChanged = sightChanged || event.type == MapNotify || event.type == UnmapNotify ||
+                       event.type == ReparentNotify;
         for (PlatformWindow& window : windowTable) {
             if (!window.used || window.parentId == 0) {
                 continue;

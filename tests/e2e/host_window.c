@@ -1,15 +1,40 @@
 /* A window for a screen saver's module to draw in, made the way a screen saver makes one: a
  * plain top-level window of the screen's default visual, black, mapped. Prints its id once it
- * is mapped, then stays until it is killed. Usage: host_window WIDTH HEIGHT */
+ * is mapped, then stays until it is killed, listening to none of its own events, so that what
+ * others listen to shows in `xwininfo -events`. KIND makes an id that cannot hold the module's
+ * window instead: an InputOnly window, a pixmap, a GC, or a window on the display's second
+ * screen. With DESTROY_AFTER, the window is destroyed that many seconds after SIGUSR1, and a
+ * second line says whether another client had looked at it by then: "seen" when one listened
+ * to its structure, "unseen" when none did (read and destroyed with the server grabbed, so
+ * that nobody looks in between).
+ * Usage: host_window WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen [DESTROY_AFTER]] */
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
+#include <time.h>
 #include <unistd.h>
 
+static volatile sig_atomic_t started = 0;
+
+static void onStart(int signal) {
+    (void)signal;
+    started = 1;
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        fprintf(stderr, "usage: %s WIDTH HEIGHT\n", argv[0]);
+    if (argc < 3 || argc > 5) {
+        fprintf(stderr,
+                "usage: %s WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen "
+                "[DESTROY_AFTER]]\n",
+                argv[0]);
         return 2;
+    }
+    const char* kind = argc >= 4 ? argv[3] : "window";
+    const double destroyAfter = argc == 5 ? atof(argv[4]) : -1;
+    if (destroyAfter >= 0) {
+        signal(SIGUSR1, onStart);
     }
     Display* display = XOpenDisplay(NULL);
     if (!display) {
@@ -17,19 +42,62 @@ int main(int argc, char** argv) {
         return 1;
     }
     int screen = DefaultScreen(display);
-    Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0,
-                                        (unsigned)atoi(argv[1]), (unsigned)atoi(argv[2]), 0,
-                                        BlackPixel(display, screen), BlackPixel(display, screen));
-    XStoreName(display, window, "host window");
-    XSelectInput(display, window, StructureNotifyMask);
-    XMapWindow(display, window);
-    XEvent event;
-    do {
-        XNextEvent(display, &event);
-    } while (event.type != MapNotify);
-    printf("0x%lx\n", (unsigned long)window);
+    unsigned width = (unsigned)atoi(argv[1]), height = (unsigned)atoi(argv[2]);
+    unsigned long id = 0;
+    if (strcmp(kind, "pixmap") == 0) {
+        id = XCreatePixmap(display, RootWindow(display, screen), width, height,
+                           (unsigned)DefaultDepth(display, screen));
+    } else if (strcmp(kind, "gc") == 0) {
+        id = XGContextFromGC(XCreateGC(display, RootWindow(display, screen), 0, NULL));
+    } else {
+        Window window;
+        if (strcmp(kind, "other-screen") == 0) {
+            if (ScreenCount(display) < 2) {
+                fprintf(stderr, "host_window: the display has one screen\n");
+                return 1;
+            }
+            screen = 1;
+        }
+        if (strcmp(kind, "input-only") == 0) {
+            XSetWindowAttributes none = {0};
+            window = XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
+                                   0, InputOnly, CopyFromParent, 0, &none);
+        } else {
+            window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width,
+                                         height, 0, BlackPixel(display, screen),
+                                         BlackPixel(display, screen));
+        }
+        XStoreName(display, window, "host window");
+        XSelectInput(display, window, StructureNotifyMask);
+        XMapWindow(display, window);
+        XEvent event;
+        do {
+            XNextEvent(display, &event);
+        } while (event.type != MapNotify);
+        XSelectInput(display, window, NoEventMask);
+        id = window;
+    }
+    XSync(display, False);
+    printf("0x%lx\n", id);
     fflush(stdout);
-    for (;;) {
+    if (destroyAfter < 0) {
+        for (;;) {
+            pause();
+        }
+    }
+    while (!started) {
         pause();
     }
+    struct timespec delay = {(time_t)destroyAfter,
+                             (long)((destroyAfter - (double)(time_t)destroyAfter) * 1e9)};
+    while (nanosleep(&delay, &delay) != 0) {
+    }
+    XGrabServer(display);
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display, (Window)id, &attributes);
+    XDestroyWindow(display, (Window)id);
+    XUngrabServer(display);
+    XSync(display, False);
+    printf("%s\n", (attributes.all_event_masks & StructureNotifyMask) ? "seen" : "unseen");
+    return 0;
 }

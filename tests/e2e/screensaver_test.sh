@@ -13,8 +13,6 @@ HOST_WINDOW=$3
 set -- "$1" "${4:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
-HOST_PID=
-trap 'kill "$HOST_PID" 2>/dev/null || true; cleanup' EXIT
 
 # The program's window inside window $1 (a child, or the root's child for the root), or "".
 module_in() {
@@ -48,14 +46,6 @@ terminate() {
     local expected=$((128 + $(kill -l "$1")))
     [ "$EXIT_STATUS" -eq "$expected" ] ||
         fail "exit status $EXIT_STATUS after SIG$1 ($2), expected $expected"
-}
-
-# Makes a host window of $1x$2 as a screen saver makes one; its id in $host.
-start_host() {
-    rm -f "$ARTIFACTS/host_window_id"
-    "$HOST_WINDOW" "$1" "$2" >"$ARTIFACTS/host_window_id" &
-    HOST_PID=$!
-    host=$(wait_output 5 cat "$ARTIFACTS/host_window_id") || fail "the host window did not appear"
 }
 
 start_xvfb
@@ -141,18 +131,14 @@ EOT
 # The window goes while the module draws in it, as a screen saver destroys its window when it
 # stops, with SIGTERM just before or without it: the module ends with status 0, or by the
 # SIGTERM (143), and writes nothing. Several rounds, at different points of the module's frames.
-kill "$HOST_PID"
-wait "$HOST_PID" 2>/dev/null || true
-HOST_PID=
+end_host
 for round in 1 2 3 4 5 6; do
     start_host 320 240
     start_program --window-id "$host"
     wait_module "$host" module
     sleep "0.$((round * 13 % 10))"
     [ $((round % 2)) -eq 0 ] && kill -TERM "$PROGRAM_PID"
-    kill "$HOST_PID" # its connection closes, and the window goes with it
-    wait "$HOST_PID" 2>/dev/null || true
-    HOST_PID=
+    end_host
     wait_exit 3
     expected=$(( round % 2 == 0 ? 143 : 0 ))
     [ "$EXIT_STATUS" -eq "$expected" ] ||
