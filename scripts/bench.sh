@@ -11,15 +11,15 @@ cd "$(dirname "$0")/.."
 web_only=false
 [ "${1:-}" = --web ] && web_only=true
 bash scripts/deps.sh test web
-build=build-bench
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+build="build-bench"
+cmake --preset bench >/dev/null
 
 # The page's part: the site built by scripts/web.sh, puppeteer-core from the tests' lock file.
 web_part() {
     bash scripts/web.sh build-web >/dev/null
     [ -d tests/web/node_modules ] ||
         (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
-    cmake --build "$build" -j "$(nproc)" --target emberlet >/dev/null
+    cmake --build "$build" -j "${EMBERLET_JOBS:-$(nproc)}" --target emberlet >/dev/null
     echo "running the page beside the native program ..." >&2
     local figures
     figures=$(bash bench/web.sh "$build/app/emberlet" build-web/site)
@@ -38,7 +38,7 @@ web_part() {
     echo "  hidden page: $(w chromium_hidden_frames) frames, renderer $(w chromium_hidden_renderer_cpu_percent) % of a core, all processes $(w chromium_hidden_all_cpu_percent) %"
     echo "  address to help box $(w chromium_paced_640x480_address_to_help_box_ms) ms, OK to first frame $(w chromium_paced_640x480_ok_to_first_frame_ms) ms"
 }
-cmake --build "$build" -j "$(nproc)" --target scene_bench frame_bench loop_bench emberlet \
+cmake --build "$build" -j "${EMBERLET_JOBS:-$(nproc)}" --target scene_bench frame_bench loop_bench emberlet \
     clear_swap_program bare_window startup_probe >/dev/null
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
@@ -162,12 +162,12 @@ for b in Steady Turning FullStore; do
 done
 printf "  %-44s %7s us %8s ns %8s\n" "floor (the unavoidable per-flame work)" \
     "$(us scene BM_Floor_1024)" "$(ns_per_flame BM_Floor_1024)" 1024
-echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave $(echo $ratios))"
+echo "  ratio updateScene / floor at 1024 flames: $(calc "%.2f" "$(field scene BM_UpdateScene_FullStore real_time) / $(field scene BM_Floor_1024 real_time)") (target at most 1.5; three processes gave ${ratios//$'\n'/ })"
 printf "  %-44s %7s us %8s ns %8s\n" "60 fps, camera turning" "$(us scene "$scene60")" \
     "$(ns_per_flame "$scene60")" "$(field scene "$scene60" flames)"
 printf "  %-44s %7s us %8s ns %8s\n" "plain single-file step, same run" "$(us scene "$plain60")" \
     "$(ns_per_flame "$plain60")" "$(field scene "$plain60" flames)"
-echo "  ratio updateScene / plain step, 60 fps turning: $(echo "$plain_ratios" | sed -n 2p) (goal at most 1.0; middle of three processes: $(echo $plain_ratios))"
+echo "  ratio updateScene / plain step, 60 fps turning: $(echo "$plain_ratios" | sed -n 2p) (goal at most 1.0; middle of three processes: ${plain_ratios//$'\n'/ })"
 echo
 
 ms() { calc "%.2f" "$(field frame "$1/real_time" real_time) / 1e6"; }

@@ -21,7 +21,7 @@ test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin des
            appstream man-db openbox weston sway mutter kwin-wayland kwin-style-breeze cage
            xwayland dbus-daemon procps clang libclang-rt-14-dev libxdamage-dev xscreensaver
            xscreensaver-gl)
-lint_pkgs=(clang-format clang-tidy cppcheck)
+lint_pkgs=(clang-format clang-tidy cppcheck shellcheck)
 package_pkgs=(dpkg-dev file lintian)
 # The Windows program: the mingw-w64 cross compiler (Win32 threads), GoogleTest's sources, the
 # icon made from the SVG (rsvg-convert, ImageMagick), zip and NSIS for the packages; Wine, Xvfb,

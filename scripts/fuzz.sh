@@ -5,9 +5,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DEMBERLET_FUZZ=ON -DEMBERLET_BENCH=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target window_events_fuzz
+cmake --preset fuzz >/dev/null
+cmake --build build-fuzz -j "${EMBERLET_JOBS:-$(nproc)}" --target window_events_fuzz
 if [ $# -eq 0 ]; then
     exec ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi

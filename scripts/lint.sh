@@ -1,27 +1,28 @@
 #!/usr/bin/env bash
-# Checks the project's own C++ code: formatting (clang-format), static analysis (clang-tidy with
-# .clang-tidy, and cppcheck). Prints every finding and fails if there is any.
+# Checks the project's own code: every shell file with shellcheck (.shellcheckrc), the C and C++
+# files' formatting (clang-format), static analysis (clang-tidy with .clang-tidy, and cppcheck).
+# Prints every finding and fails if there is any.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default: build; configured here if it is not yet)
 # The Windows home (platform/win32) is checked against build-windows/ (the cross build's compile
 # commands, configured here when the cross compiler is installed), the web home (platform/web)
 # against build-web/ when scripts/web.sh has made it.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 bash scripts/deps.sh lint || exit 1
 
 build=${1:-build}
-jobs=$(nproc)
-checked_dirs=(app geometry scene render platform tools)
+jobs=${EMBERLET_JOBS:-$(nproc)}
+checked_dirs=(app geometry scene render platform tools testing)
 formatted_dirs=("${checked_dirs[@]}" tests bench fuzz)
 
-# sources DIR...: the C++ files under the given folders, one per line, sorted.
+# sources DIR...: the C and C++ files under the given folders, one per line, sorted.
 sources() {
     local dirs=()
     for d in "$@"; do
         [ -d "$d" ] && dirs+=("$d")
     done
     [ ${#dirs[@]} -eq 0 ] && return 0
-    find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | LC_ALL=C sort
+    find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort
 }
 
 status=0
@@ -40,6 +41,18 @@ mapfile -t checked_units < <(printf '%s\n' "${checked_files[@]}" | grep '\.cpp$'
     grep -v '^platform/win32/\|^platform/web/')
 mapfile -t web_units < <(sources platform/web | grep '\.cpp$')
 mapfile -t windows_units < <(sources platform/win32 | grep '\.cpp$')
+# The tests' and benchmarks' small C programs for X11 are tidied as the C++ is; the Windows one
+# (tests/windows) is built by the cross build only.
+mapfile -t c_units < <(sources "${formatted_dirs[@]}" | grep '\.c$' | grep -v '^tests/windows/')
+# Every shell file git knows of or would add, and CI's entry.
+mapfile -t shell_files < <({ git ls-files --cached --others --exclude-standard -- '*.sh' 2>/dev/null ||
+    find . -name '*.sh' -not -path './build*' -printf '%P\n'; } | LC_ALL=C sort -u)
+shell_files+=(.ci/run)
+
+echo "== shellcheck: ${#shell_files[@]} files, with .shellcheckrc"
+rc=0
+shellcheck "${shell_files[@]}" || rc=1
+report shellcheck $rc
 
 echo "== clang-format: ${#format_files[@]} files"
 rc=0
@@ -49,15 +62,14 @@ fi
 report clang-format $rc
 
 if [ ! -f "$build/compile_commands.json" ]; then
-    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_EXPORT_COMPILE_COMMANDS=ON \
-        >/dev/null || exit 1
+    cmake --preset normal -B "$build" >/dev/null || exit 1
 fi
-echo "== clang-tidy: ${#checked_units[@]} translation units, with $build/compile_commands.json"
+echo "== clang-tidy: ${#checked_units[@]} C++ and ${#c_units[@]} C translation units, with $build/compile_commands.json"
 rc=0
 if [ ${#checked_units[@]} -gt 0 ]; then
     # One clang-tidy per file, in parallel; each prints its findings only when it has some.
     # The optimised build's link-time optimisation flags are GCC's; clang only parses the code.
-    printf '%s\n' "${checked_units[@]}" |
+    printf '%s\n' "${checked_units[@]}" "${c_units[@]}" |
         xargs -P "$jobs" -I{} sh -c \
             'out=$(clang-tidy -p "$0" --quiet --extra-arg=-Wno-ignored-optimization-argument "$1" 2>&1) ||
                  { printf "%s\n" "$out" | grep -Ev "^[0-9]+ warnings? generated\.$"; exit 1; }' \
@@ -65,11 +77,10 @@ if [ ${#checked_units[@]} -gt 0 ]; then
 fi
 report clang-tidy $rc
 
-windows_build=build-windows
+windows_build="build-windows"
 if [ ${#windows_units[@]} -gt 0 ] && [ ! -f "$windows_build/compile_commands.json" ] &&
     command -v x86_64-w64-mingw32-g++-win32 >/dev/null; then
-    cmake -S . -B "$windows_build" -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64-x86_64.cmake \
-        -DCMAKE_BUILD_TYPE=Release -DEMBERLET_BENCH=OFF >/dev/null || exit 1
+    cmake --preset windows -B "$windows_build" >/dev/null || exit 1
 fi
 if [ -f "$windows_build/compile_commands.json" ]; then
     echo "== clang-tidy, Windows: ${#windows_units[@]} translation units, with $windows_build/compile_commands.json"

@@ -10,13 +10,12 @@ bash scripts/deps.sh package
 # Debian's own build flags with every hardening feature (stack protector, fortified calls,
 # read-only relocations bound at start-up); none of them changes a floating-point result.
 flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_INSTALL_BINDIR=games \
+# The preset leaves out the tests, benchmarks and tools, and warnings are not errors there.
+cmake --preset package -B "$dir" \
     -DCMAKE_C_FLAGS="$(flags CFLAGS) $(flags CPPFLAGS)" \
     -DCMAKE_CXX_FLAGS="$(flags CXXFLAGS) $(flags CPPFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" \
-    -DEMBERLET_TESTS=OFF -DEMBERLET_BENCH=OFF -DEMBERLET_PACKAGE_TESTS=ON >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" >/dev/null
+cmake --build "$dir" -j "${EMBERLET_JOBS:-$(nproc)}"
 rm -f "$dir"/emberlet_*.deb
 (cd "$dir" && cpack -G DEB >/dev/null)
 ls "$dir"/emberlet_*.deb

@@ -6,6 +6,6 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
 build=${1:-build}
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)" --target emberlet-render-frame
+cmake --preset normal -B "$build" >/dev/null
+cmake --build "$build" -j "${EMBERLET_JOBS:-$(nproc)}" --target emberlet-render-frame
 "$build/tools/emberlet-render-frame" --frames 300 --size 640x480 docs/fire.png

@@ -3,6 +3,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh run
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$(nproc)" --target emberlet
+cmake --preset normal
+cmake --build build -j "${EMBERLET_JOBS:-$(nproc)}" --target emberlet
 exec ./build/app/emberlet

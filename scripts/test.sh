@@ -4,62 +4,76 @@
 # the Debian package built and checked, the Windows program cross-built and tested under Wine,
 # then the page built with Emscripten and tested under node and in Chromium and Firefox.
 # .ci/run calls this.
-# Usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows | --web]
+# Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--windows] [--web]
 #                        [-- CTEST_ARGS...]
-#   (nothing)  all seven stages; each runs even if an earlier one failed
-#   --quick    only the normal build (build/) and its suite: the fast check while working
-#   --asan     only the sanitizer build (build-asan/) and its suite
-#   --fuzz     only scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
-#   --lint     only scripts/lint.sh (clang-format, clang-tidy, cppcheck)
-#   --package  only scripts/package.sh (build-package/) and the package's checks
-#   --windows  only scripts/windows.sh (build-windows/) and its suite under Wine
-#   --web      only scripts/web.sh (build-web/) and its suite under node and in the browsers
-# CTEST_ARGS go to the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`.
+#   (nothing)  all the stages; each runs even if an earlier one failed
+#   --quick    the normal build (build/) and its suite: the fast check while working
+#   --asan     the sanitizer build (build-asan/) and its suite
+#   --fuzz     scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
+#   --lint     scripts/lint.sh (shellcheck, clang-format, clang-tidy, cppcheck)
+#   --package  scripts/package.sh (build-package/) and the package's checks
+#   --windows  scripts/windows.sh (build-windows/) and its suite under Wine
+#   --web      scripts/web.sh (build-web/) and its suite under node and in the browsers
+# Flags add up: `--quick --lint` runs those two stages, in the order above. CTEST_ARGS go to
+# the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`. The builds and suites
+# use every processor (EMBERLET_JOBS=N: N of them). The build folders are CMakePresets.json's.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 
-stages=(normal asan fuzz lint package windows web)
+# Every stage in the order the stages run, each a function below; its flag is --NAME (the
+# normal build's is --quick). A stage that needs Debian packages of its own names its group of
+# scripts/deps.sh in needs_of.
+all_stages=(normal asan fuzz lint package windows web)
+declare -A needs_of=([lint]=lint [package]=package [windows]=windows [web]=web)
+
+usage() {
+    local flags
+    flags=$(printf ' [--%s]' "${all_stages[@]}" | sed 's/--normal/--quick/')
+    echo "usage: scripts/test.sh$flags [-- CTEST_ARGS...]" >&2
+    exit 2
+}
+chosen=()
 ctest_args=()
 while [ $# -gt 0 ]; do
     case "$1" in
-    --quick) stages=(normal) ;;
-    --asan) stages=(asan) ;;
-    --fuzz) stages=(fuzz) ;;
-    --lint) stages=(lint) ;;
-    --package) stages=(package) ;;
-    --windows) stages=(windows) ;;
-    --web) stages=(web) ;;
     --) shift; ctest_args=("$@"); break ;;
-    *) echo "usage: scripts/test.sh [--quick | --asan | --fuzz | --lint | --package | --windows | --web] [-- CTEST_ARGS...]" >&2; exit 2 ;;
+    --quick) chosen+=(normal) ;;
+    --*) [[ " ${all_stages[*]} " == *" ${1#--} "* ]] || usage; chosen+=("${1#--}") ;;
+    *) usage ;;
     esac
     shift
+done
+stages=()
+for stage in "${all_stages[@]}"; do
+    if [ ${#chosen[@]} -eq 0 ] || [[ " ${chosen[*]} " == *" $stage "* ]]; then
+        stages+=("$stage")
+    fi
 done
 
 # Every package the chosen stages need, at once: one install, or one line for the user to run.
 needs=(test)
 for stage in "${stages[@]}"; do
-    case "$stage" in lint | package | windows | web) needs+=("$stage") ;; esac
+    [ -z "${needs_of[$stage]:-}" ] || needs+=("${needs_of[$stage]}")
 done
 bash scripts/deps.sh "${needs[@]}" || exit 1
-jobs=$(nproc)
+export EMBERLET_JOBS=${EMBERLET_JOBS:-$(nproc)}
+jobs=$EMBERLET_JOBS
 root=$PWD
 
-# build_and_test DIR CMAKE_ARGS...: configures and builds DIR once, then runs its whole suite
-# with the independent tests in parallel (the end-to-end ones run alone, as they ask).
+# build_and_test PRESET DIR: configures and builds DIR with the preset, then runs its whole
+# suite with the tests in parallel (those that measure hold the lock "timing" among them).
 build_and_test() {
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" "$@" >/dev/null &&
-        cmake --build "$dir" -j "$jobs" &&
-        ctest --test-dir "$dir" --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
+    cmake --preset "$1" >/dev/null &&
+        cmake --build "$2" -j "$jobs" &&
+        ctest --test-dir "$2" --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
 }
 
 normal() {
-    build_and_test build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    build_and_test normal build
 }
 
 asan() {
-    cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_SANITIZE=ON >/dev/null &&
+    cmake --preset asan >/dev/null &&
         cmake --build build-asan -j "$jobs" --target emberlet_keep_loaded || return 1
     # The leak check runs with the driver kept loaded (tests/keep_loaded.c) and the
     # suppressions in tests/lsan.supp. LLVM inside Mesa frees some of its operator-new memory
@@ -69,7 +83,7 @@ asan() {
         export ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0:verify_asan_link_order=0:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
         export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
         export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        build_and_test build-asan
+        build_and_test asan build-asan
     )
 }
 
@@ -92,11 +106,10 @@ package() {
 # with (the trajectory dump, the view's points, the close request) goes in build-windows/linux.
 windows() {
     bash scripts/windows.sh build-windows || return 1
-    cmake -S . -B build-windows/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_BENCH=OFF \
-        >/dev/null &&
+    cmake --preset normal -B build-windows/linux -DEMBERLET_BENCH=OFF >/dev/null &&
         cmake --build build-windows/linux -j "$jobs" \
             --target trajectory_dump_O2 view_points send_delete_window cursor_pixels &&
-        cmake -S . -B build-windows -DEMBERLET_LINUX_BUILD="$root/build-windows/linux" >/dev/null ||
+        cmake --preset windows -DEMBERLET_LINUX_BUILD="$root/build-windows/linux" >/dev/null ||
         return 1
     rm -rf build-windows/wine build-windows/wine.lock
     local status=0
@@ -113,8 +126,7 @@ windows() {
 # of the helpers the suite compares with (the trajectory dump, the view's points, the frame
 # tool) goes in build-web/linux.
 web() {
-    cmake -S . -B build-web/linux -DCMAKE_BUILD_TYPE=RelWithDebInfo -DEMBERLET_BENCH=OFF \
-        >/dev/null &&
+    cmake --preset normal -B build-web/linux -DEMBERLET_BENCH=OFF >/dev/null &&
         cmake --build build-web/linux -j "$jobs" \
             --target trajectory_dump_O2 view_points emberlet-render-frame &&
         bash scripts/web.sh build-web -DEMBERLET_LINUX_BUILD="$root/build-web/linux" || return 1

@@ -9,7 +9,6 @@ dir=${1:-build-windows}
 shift || true
 
 bash scripts/deps.sh windows
-cmake -S . -B "$dir" -DCMAKE_TOOLCHAIN_FILE=packaging/windows/mingw-w64-x86_64.cmake \
-    -DCMAKE_BUILD_TYPE=Release -DEMBERLET_BENCH=OFF "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)"
+cmake --preset windows -B "$dir" "$@" >/dev/null
+cmake --build "$dir" -j "${EMBERLET_JOBS:-$(nproc)}"
 ls "$dir"/emberlet-*-win64.zip "$dir"/emberlet-*-win64-setup.exe

@@ -8,7 +8,9 @@
 #include <execinfo.h>
 #include <new>
 
-// glibc's own allocator, under the names it keeps for replacements like this one.
+// glibc's own allocator, under the names it keeps for replacements like this one (reserved
+// names, since they are the C library's).
+// NOLINTBEGIN(bugprone-reserved-identifier)
 extern "C" {
 void* __libc_malloc(size_t size);
 void* __libc_calloc(size_t count, size_t size);
@@ -16,6 +18,7 @@ void* __libc_realloc(void* block, size_t size);
 void* __libc_memalign(size_t alignment, size_t size);
 void __libc_free(void* block);
 }
+// NOLINTEND(bugprone-reserved-identifier)
 
 namespace {
 

@@ -140,5 +140,5 @@ stop_compositor() {
         wait "$pid" 2>/dev/null || true
     done
     [ -z "$COMPOSITOR_RUNTIME" ] || rm -rf "$COMPOSITOR_RUNTIME"
-    COMPOSITOR= COMPOSITOR_PID= COMPOSITOR_BUS_PID= COMPOSITOR_RUNTIME=
+    COMPOSITOR='' COMPOSITOR_PID='' COMPOSITOR_BUS_PID='' COMPOSITOR_RUNTIME=''
 }

@@ -60,7 +60,8 @@ launch_xvfb() {
         rm -f "$fdfile"
         return 1
     fi
-    export DISPLAY=":$(head -n1 "$fdfile")"
+    DISPLAY=":$(head -n1 "$fdfile")"
+    export DISPLAY
     rm -f "$fdfile"
     unset WAYLAND_DISPLAY SDL_VIDEODRIVER
 }

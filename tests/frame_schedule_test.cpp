@@ -78,7 +78,7 @@ struct Case {
     std::vector<Ask> asks;
 };
 
-TEST(FrameScheduleTest, LateFramesStallsAndMessagesBetweenFrames) {
+TEST(FrameScheduleTest, LateFramesKeepTheGridStallsRestartItAndMessagesLoseNoWait) {
     const Case cases[] = {
         // Less than a period late: the schedule holds, the next frame comes sooner.
         {"a frame 30 ms late", {{0, 0}, {130, 0}, {130, 70}, {200, 0}, {200, 100}}},

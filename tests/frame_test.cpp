@@ -164,15 +164,14 @@ TEST_F(FrameTest, CloseIsRequestedInEveryFrameOnceTheWaterHasPutTheFireOut) {
 }
 // ---- The whole picture ----
 
-TEST_F(FrameTest, WorkedExampleFireLooksLikeAFire) {
-    // The first step lights the first flame of the fire's worked example; then three seconds
-    // of steps of 0.01 s.
+TEST_F(FrameTest, FirstFlameGlowsAndThreeSecondsLaterTheFireBurnsAboveTheLogs) {
+    // The first step of 0.02 s lights the first flame; then three seconds of steps of 0.01 s.
     frameAt(0.02f, 0.02f);
     ASSERT_EQ(particleCount, 1);
     EXPECT_NEAR(particles[0].screenX, -0.149, 0.001);
     EXPECT_NEAR(particles[0].screenY, -0.626, 0.001);
     const Image first = readClientArea();
-    savePng(first, "worked_example_first_flame.png");
+    savePng(first, "first_flame.png");
     const int fx = pixelX(particles[0].screenX), fy = pixelY(particles[0].screenY);
     EXPECT_GE(first.red(fx, fy), int(255 * 0.35) - 2) << "the first flame glows at its centre";
     EXPECT_GE(first.green(fx, fy), int(255 * 0.35) - 2);
@@ -183,7 +182,7 @@ TEST_F(FrameTest, WorkedExampleFireLooksLikeAFire) {
         frameAt(t, 0.01f);
     }
     const Image image = readClientArea();
-    const std::string path = savePng(image, "worked_example_fire.png");
+    const std::string path = savePng(image, "fire_after_three_seconds.png");
     EXPECT_FALSE(path.empty()) << "expected the frame saved as a PNG";
     std::printf("saved %s with %d flames\n", path.c_str(), particleCount);
 

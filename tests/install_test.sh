@@ -119,11 +119,11 @@ if [ -f "$page" ]; then
     page_options=$(section OPTIONS | grep -oE -- '^ +--[a-z-]+' | tr -d ' ' | sort)
     help_options=$(grep -oE -- '^ +--[a-z-]+' <<<"$usage" | tr -d ' ' | sort)
     [ -n "$help_options" ] && [ "$page_options" = "$help_options" ] ||
-        fail "the page's OPTIONS ($(echo $page_options)) and --help ($(echo $help_options)) differ"
+        fail "the page's OPTIONS (${page_options//$'\n'/ }) and --help (${help_options//$'\n'/ }) differ"
     page_keys=$(section KEYS | grep -oE '^ +[A-Z][A-Z0-9]+' | tr -d ' ' | sort)
     help_keys=$(sed -n '/^Keys:/,/^$/p' <<<"$usage" | grep -oE '^ +[A-Z][A-Z0-9]+' | tr -d ' ' | sort)
     [ -n "$help_keys" ] && [ "$page_keys" = "$help_keys" ] ||
-        fail "the page's KEYS ($(echo $page_keys)) and --help's ($(echo $help_keys)) differ"
+        fail "the page's KEYS (${page_keys//$'\n'/ }) and --help's (${help_keys//$'\n'/ }) differ"
 fi
 
 # The installed program, started under the end-to-end tests' Xvfb as a user starts it, gives

@@ -87,7 +87,7 @@ class Particles : public SceneTest {
     float time = 0.0f;
 };
 
-TEST_F(Particles, FirstStepLightsTheWorkedExampleFlame) {
+TEST_F(Particles, FirstStepLightsOneFlameOnLogOneFromFiveRandomValues) {
     updateScene(0.02f, 0.02f);
     ASSERT_EQ(particleCount, 1) << "0.02 - 0.01 in floats is just below the double 0.01";
     const Particle& p = particles[0];

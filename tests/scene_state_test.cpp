@@ -47,7 +47,7 @@ TEST(SceneState, ResetGivesEveryVariableItsStartValue) {
     EXPECT_EQ(logsDirty, 1) << "the first step builds the log meshes";
 }
 
-TEST(SceneState, LogLayoutMatchesTheTable) {
+TEST(SceneState, ThreeLogsLieWhereTheyShouldWithTheirMiddlesUnderTheFire) {
     resetScene();
     struct Row {
         float sx, sy, sz, ax, ay, az;

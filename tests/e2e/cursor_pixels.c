@@ -1,15 +1,12 @@
 /* Prints how many pixels of the pointer's current image can be seen (alpha above zero): 0 when
  * the window under the pointer hides it. Usage: cursor_pixels */
-#include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
-#include <stdio.h>
 
-int main(void) {
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "cursor_pixels: cannot open the display\n");
-        return 1;
-    }
+#include "x_client.h"
+
+int main(int argc, char** argv) {
+    (void)argv;
+    Display* display = openDisplayFor("cursor_pixels", argc, 0, "");
     int event, error;
     XFixesCursorImage* image =
         XFixesQueryExtension(display, &event, &error) ? XFixesGetCursorImage(display) : NULL;

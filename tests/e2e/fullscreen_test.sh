@@ -21,7 +21,7 @@ wait_output 3 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
     fail "--fullscreen: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1920x1080 at 0,0"
 # The steady fire of the golden frame (five seconds after start-up) in the screen's middle.
 sleep 5
-full=$(screenshot "$window" fullscreen_${MANAGER}.png)
+full=$(screenshot "$window" "fullscreen_${MANAGER}.png")
 fire_in_place "$full" 1920x1080 "log.*"
 # The view keeps the height from -1 to 1: the middle 1440x1080 is the golden frame's view.
 # Compared with the golden frame where the logs lie, it must match far better undistorted than
@@ -48,14 +48,14 @@ wait_output 3 windowed >/dev/null ||
 eval "$(xdotool getwindowgeometry --shell "$window")"
 echo "after F11: ${WIDTH}x$HEIGHT at $X,$Y"
 sleep 0.5
-fire_in_place "$(screenshot "$window" windowed_${MANAGER}.png)" "${WIDTH}x$HEIGHT" "log.*"
+fire_in_place "$(screenshot "$window" "windowed_${MANAGER}.png")" "${WIDTH}x$HEIGHT" "log.*"
 
 # F11 again: fullscreen once more.
 type_key "$window" F11
 wait_output 3 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
     fail "second F11: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1920x1080"
 sleep 0.5
-fire_in_place "$(screenshot "$window" fullscreen_again_${MANAGER}.png)" 1920x1080 "log.*"
+fire_in_place "$(screenshot "$window" "fullscreen_again_${MANAGER}.png")" 1920x1080 "log.*"
 
 type_key "$window" Escape
 expect_exit 10 0 "ESC"

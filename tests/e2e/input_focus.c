@@ -1,14 +1,10 @@
 /* Prints the X keyboard focus of the display: PointerRoot, None or the window's id.
  * Usage: input_focus */
-#include <X11/Xlib.h>
-#include <stdio.h>
+#include "x_client.h"
 
-int main(void) {
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "input_focus: cannot open the display\n");
-        return 1;
-    }
+int main(int argc, char** argv) {
+    (void)argv;
+    Display* display = openDisplayFor("input_focus", argc, 0, "");
     Window focus = None;
     int revert = 0;
     XGetInputFocus(display, &focus, &revert);

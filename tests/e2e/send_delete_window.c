@@ -1,19 +1,9 @@
 /* Sends a window the close request a window manager sends when its close box is pressed:
  * a WM_PROTOCOLS client message carrying WM_DELETE_WINDOW. Usage: send_delete_window ID */
-#include <X11/Xlib.h>
-#include <stdio.h>
-#include <stdlib.h>
+#include "x_client.h"
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: %s WINDOW-ID\n", argv[0]);
-        return 2;
-    }
-    Display* display = XOpenDisplay(NULL);
-    if (!display) {
-        fprintf(stderr, "send_delete_window: cannot open the display\n");
-        return 1;
-    }
+    Display* display = openDisplayFor("send_delete_window", argc, 1, "WINDOW-ID");
     Window window = (Window)strtoul(argv[1], NULL, 0);
     XEvent event = {0};
     event.xclient.type = ClientMessage;

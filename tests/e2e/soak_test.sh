@@ -74,7 +74,7 @@ type_key "$window" space # the camera turns for the whole run
 start=$EPOCHREALTIME
 last_title=$(title_of "$window")
 last_change=$start
-titles=0 fps_min= fps_max= shown_min= rss_settled= rss_peak=0 rss_end=
+titles=0 fps_min='' fps_max='' shown_min='' rss_settled='' rss_peak=0 rss_end=''
 step=0
 while awk -v t="$(since "$start")" -v d="$DURATION" 'BEGIN { exit !(t < d) }'; do
     kill -0 "$PROGRAM_PID" 2>/dev/null || fail "the program ended during the soak"

@@ -9,7 +9,7 @@ source "$(dirname "$0")/e2e_lib.sh" "$1" "$2" "${4:-}"
 # set_dpi DPI: the screen's DPI for the next Wine session.
 set_dpi() {
     wine_session_end
-    DISPLAY= "$WINE_RUN" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
+    DISPLAY='' "$WINE_RUN" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f \
         >/dev/null 2>&1 || fail "cannot set LogPixels to $1"
     wine_session_end
 }
@@ -35,7 +35,7 @@ read -r w192 h192 <<<"${client[192]/x/ }"
 # 640x480 less the client's. At 192 DPI the outer size is 1280x960, and that frame is itself
 # scaled, up to twice its size: the client area is 1280x960 less one to two such frames.
 frame_w=$((640 - w96)) frame_h=$((480 - h96))
-[ $w192 -ge $((1280 - 2 * frame_w)) ] && [ $w192 -le $((1280 - frame_w)) ] &&
-    [ $h192 -ge $((960 - 2 * frame_h)) ] && [ $h192 -le $((960 - frame_h)) ] ||
+[ "$w192" -ge $((1280 - 2 * frame_w)) ] && [ "$w192" -le $((1280 - frame_w)) ] &&
+    [ "$h192" -ge $((960 - 2 * frame_h)) ] && [ "$h192" -le $((960 - frame_h)) ] ||
     fail "at 192 DPI the client area is ${client[192]}, expected 1280x960 outer: $((1280 - 2 * frame_w))..$((1280 - frame_w)) x $((960 - 2 * frame_h))..$((960 - frame_h))"
 echo "PASS: the window is 640x480 outer at 96 DPI (client ${client[96]}) and 1280x960 at 192 DPI (client ${client[192]})"

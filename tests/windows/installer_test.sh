@@ -20,11 +20,11 @@ entry=$drive_c/ProgramData/Microsoft/Windows/Start\ Menu/Programs/Emberlet.lnk
 
 # registry VALUE: the uninstaller registration's value, or "".
 registry() {
-    DISPLAY= "$WINE_RUN" reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' |
+    DISPLAY='' "$WINE_RUN" reg query "$KEY" /v "$1" 2>/dev/null | tr -d '\r' |
         sed -n "s/^ *$1 *REG_[A-Z_]* *//p"
 }
 
-DISPLAY= "$WINE_RUN" "$SETUP" /S || fail "the silent install ended with status $?"
+DISPLAY='' "$WINE_RUN" "$SETUP" /S || fail "the silent install ended with status $?"
 wine_session_end
 for file in emberlet.exe emberlet.com LICENSE.txt README.txt uninstall.exe; do
     [ -f "$installed/$file" ] || fail "the install left no $file in Program Files\\Emberlet"
@@ -40,9 +40,9 @@ bytes=$(cat "$installed"/* "$saver" | wc -c)
 size=$(registry EstimatedSize)
 [ -n "$size" ] && [ $((size)) -ge $((bytes / 1024 - 4)) ] && [ $((size)) -le $((bytes / 1024 + 8)) ] ||
     fail "registered size \"$size\", expected about $((bytes / 1024)) KiB"
-echo "ok: /S installed $(ls "$installed" | tr '\n' ' '), the Start-menu entry and the registration"
+echo "ok: /S installed $(find "$installed" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' '), the Start-menu entry and the registration"
 
-version=$(DISPLAY= "$WINE_RUN" "$installed/emberlet.exe" --version | tr -d '\r')
+version=$(DISPLAY='' "$WINE_RUN" "$installed/emberlet.exe" --version | tr -d '\r')
 [ "$version" = "emberlet $VERSION" ] || fail "the installed program's --version printed \"$version\""
 echo "ok: the installed program prints \"$version\""
 bash "$(dirname "$0")/run_test.sh" "$WINE_RUN" "$installed/emberlet.exe" "$VIEW_POINTS" "$SEND_DELETE" \
@@ -52,8 +52,8 @@ echo "ok: the installed program passes the end-to-end run"
 
 # The uninstaller as a script runs it: a copy in %TEMP% that removes the folder named by _?=
 # and is waited for, then deleted.
-temp=$(DISPLAY= "$WINE_RUN" cmd /c echo %TEMP% | tr -d '\r')
-temp_unix=$(DISPLAY= "$WINE_RUN" winepath -u "$temp" 2>/dev/null | tr -d '\r')
+temp=$(DISPLAY='' "$WINE_RUN" cmd /c echo %TEMP% | tr -d '\r')
+temp_unix=$(DISPLAY='' "$WINE_RUN" winepath -u "$temp" 2>/dev/null | tr -d '\r')
 [ -d "$temp_unix" ] || fail "cannot find %TEMP% ($temp)"
 ls -A "$temp_unix" >"$ARTIFACTS/temp_before"
 printf '%s\r\n' '@echo off' \
@@ -62,13 +62,13 @@ printf '%s\r\n' '@echo off' \
     'set status=%errorlevel%' \
     'del "%TEMP%\emberlet-uninstall.exe"' \
     'exit /b %status%' >"$ARTIFACTS/uninstall.bat"
-DISPLAY= "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/uninstall.bat")" ||
+DISPLAY='' "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/uninstall.bat")" ||
     fail "the silent uninstall ended with status $?"
 # No waiting for the Wine session here: all is gone when the script's uninstall returns.
-[ ! -e "$installed" ] || fail "the uninstall left $(ls "$installed" | tr '\n' ' ')in Program Files\\Emberlet"
+[ ! -e "$installed" ] || fail "the uninstall left $(find "$installed" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')in Program Files\\Emberlet"
 [ ! -e "$entry" ] || fail "the uninstall left the Start-menu entry"
 [ ! -e "$saver" ] || fail "the uninstall left System32\\emberlet.scr"
-! DISPLAY= "$WINE_RUN" reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall left the registration"
+! DISPLAY='' "$WINE_RUN" reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall left the registration"
 left=$(comm -13 "$ARTIFACTS/temp_before" <(ls -A "$temp_unix"))
 [ -z "$left" ] || fail "the uninstall left in %TEMP%: $left"
 echo "PASS: silent install, the installed program, silent uninstall without a trace"

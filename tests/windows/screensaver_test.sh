@@ -113,6 +113,6 @@ done
 
 # ---- emberlet.exe keeps its command line ----
 status=0
-DISPLAY= "$WINE_RUN" "$EXE" /s >/dev/null 2>&1 || status=$?
+DISPLAY='' "$WINE_RUN" "$EXE" /s >/dev/null 2>&1 || status=$?
 [ $status -eq 2 ] || fail "emberlet.exe /s ended with status $status, expected 2 (no such option)"
 echo "PASS: /s, /p HWND, /c and no argument as Windows starts a screen saver; emberlet.exe /s is refused"

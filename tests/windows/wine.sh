@@ -22,8 +22,8 @@ mkdir -p "$HOME"
     flock 9
     if [ ! -f "$wine_dir/ready" ]; then
         rm -rf "$WINEPREFIX"
-        DISPLAY= wine wineboot --init >/dev/null 2>&1
-        DISPLAY= wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
+        DISPLAY='' wine wineboot --init >/dev/null 2>&1
+        DISPLAY='' wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
             >/dev/null 2>&1
         wineserver -w
         touch "$wine_dir/ready"
