@@ -104,7 +104,7 @@ else
     echo "== clang-tidy, Windows: not checked (no cross compiler: scripts/deps.sh windows)"
 fi
 
-web_build=build-web
+web_build="build-web"
 if [ ${#web_units[@]} -gt 0 ] && [ -f "$web_build/compile_commands.json" ]; then
     echo "== clang-tidy, web: ${#web_units[@]} translation units, with $web_build/compile_commands.json"
     # clang for Emscripten's target, with the headers of its prebuilt sysroot, libc++'s first.
