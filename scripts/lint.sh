@@ -22,7 +22,9 @@ sources() {
         [ -d "$d" ] && dirs+=("$d")
     done
     [ ${#dirs[@]} -eq 0 ] && return 0
-    find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort
+    # npm's packages (the page tests' node_modules) are not the project's code.
+    find "${dirs[@]}" -name node_modules -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) \
+        -print | LC_ALL=C sort
 }
 
 status=0
@@ -77,6 +79,24 @@ if [ ${#checked_units[@]} -gt 0 ]; then
 fi
 report clang-tidy $rc
 
+# tidy_one_by_one BUILD_DIR EXTRA_ARG... -- UNIT...: clang-tidy on each unit in turn with a
+# cross build's compile commands; prints the findings, false if there are any.
+tidy_one_by_one() {
+    local build_dir=$1 extra=() unit out found=0
+    shift
+    while [ "$1" != -- ]; do
+        extra+=("$1")
+        shift
+    done
+    shift
+    for unit in "$@"; do
+        out=$(clang-tidy -p "$build_dir" --quiet --extra-arg=-Wno-ignored-optimization-argument \
+            "${extra[@]}" "$unit" 2>&1) ||
+            { printf '%s\n' "$out" | grep -Ev '^[0-9]+ warnings? generated\.$'; found=1; }
+    done
+    return $found
+}
+
 windows_build="build-windows"
 if [ ${#windows_units[@]} -gt 0 ] && [ ! -f "$windows_build/compile_commands.json" ] &&
     command -v x86_64-w64-mingw32-g++-win32 >/dev/null; then
@@ -94,11 +114,7 @@ if [ -f "$windows_build/compile_commands.json" ]; then
     done
     windows_args+=(--extra-arg=-isystem/usr/x86_64-w64-mingw32/include)
     rc=0
-    for unit in "${windows_units[@]}"; do
-        out=$(clang-tidy -p "$windows_build" --quiet --extra-arg=-Wno-ignored-optimization-argument \
-            "${windows_args[@]}" "$unit" 2>&1) ||
-            { printf '%s\n' "$out" | grep -Ev '^[0-9]+ warnings? generated\.$'; rc=1; }
-    done
+    tidy_one_by_one "$windows_build" "${windows_args[@]}" -- "${windows_units[@]}" || rc=1
     report "clang-tidy, Windows" $rc
 else
     echo "== clang-tidy, Windows: not checked (no cross compiler: scripts/deps.sh windows)"
@@ -114,11 +130,7 @@ if [ ${#web_units[@]} -gt 0 ] && [ -f "$web_build/compile_commands.json" ]; then
     web_args=(--extra-arg=--target=wasm32-unknown-emscripten "--extra-arg=-isystem$sysroot/c++/v1"
               "--extra-arg=-isystem$sysroot" --checks=-bugprone-dynamic-static-initializers)
     rc=0
-    for unit in "${web_units[@]}"; do
-        out=$(clang-tidy -p "$web_build" --quiet --extra-arg=-Wno-ignored-optimization-argument \
-            "${web_args[@]}" "$unit" 2>&1) ||
-            { printf '%s\n' "$out" | grep -Ev '^[0-9]+ warnings? generated\.$'; rc=1; }
-    done
+    tidy_one_by_one "$web_build" "${web_args[@]}" -- "${web_units[@]}" || rc=1
     report "clang-tidy, web" $rc
 else
     echo "== clang-tidy, web: not checked (no build-web/: scripts/web.sh)"

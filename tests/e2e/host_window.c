@@ -60,12 +60,12 @@ int main(int argc, char** argv) {
         }
         if (strcmp(kind, "input-only") == 0) {
             XSetWindowAttributes none = {0};
-            window = XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
-                                   0, InputOnly, CopyFromParent, 0, &none);
+            window = XCreateWindow(display, RootWindow(display, screen), 0, 0, width, height, 0, 0,
+                                   InputOnly, CopyFromParent, 0, &none);
         } else {
-            window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width,
-                                         height, 0, BlackPixel(display, screen),
-                                         BlackPixel(display, screen));
+            window =
+                XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, width, height, 0,
+                                    BlackPixel(display, screen), BlackPixel(display, screen));
         }
         XStoreName(display, window, "host window");
         XSelectInput(display, window, StructureNotifyMask);

@@ -88,7 +88,7 @@ sleep 1
 percent=$(cpu_percent_over "$PROGRAM_PID" 5)
 echo "processor time while minimised: $percent % of a core over 5 s"
 awk -v p="$percent" 'BEGIN { exit !(p < 5) }' || fail "minimised, the program used $percent % of a core"
-xdotool windowactivate --sync "$window" 2>/dev/null || xdotool windowmap "$window"
+restore_window "$window" || fail "the window is not shown again after restoring it"
 sleep 1
 type_key "$window" Escape
 wait_exit 15
