@@ -22,7 +22,8 @@ bash scripts/deps.sh web
 # Debian's emcc finds its JavaScript optimiser's parser (acorn) only through NODE_PATH; its
 # cache in /usr/share/emscripten is prebuilt and must stay where it is (no EM_CACHE).
 export NODE_PATH=/usr/share/nodejs
-emcmake cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Release -DEMBERLET_BENCH=OFF "$@" >/dev/null
+# The preset names Emscripten's toolchain file, as emcmake would.
+cmake --preset web -B "$dir" "$@" >/dev/null
 cmake --build "$dir" -j "${EMBERLET_JOBS:-$(nproc)}"
 ls "$dir"/emberlet-*-web.zip
 echo "site: $dir/site ($(cat "$dir"/site/* | wc -c) bytes; gzipped file by file:" \

@@ -248,7 +248,8 @@ mergeInto(LibraryManager.library, {
     gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
     gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
     EMB.gl = gl;
-    EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0, matrix: null};
+    EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0, matrix: null,
+                   verticesAt: 0, views: null};
     return 1;
   },
 
@@ -258,14 +259,23 @@ mergeInto(LibraryManager.library, {
   emberletGlDraw: function (vertices, count, matrix) {
     var gl = EMB.gl, s = EMB.glState;
     if (!gl) return;
-    // The matrix lives at one address: its view is made once. The vertices' view follows the
-    // count, the one object a draw call makes.
+    // The matrix and the batch each live at one address, so their views are made once: one
+    // for the matrix, one per vertex count the batch has had (a few hundred at most), so
+    // that a steady fire allocates nothing.
     if (s.matrixAt !== matrix) {
       s.matrixAt = matrix;
       s.matrix = HEAPF32.subarray(matrix >> 2, (matrix >> 2) + 16);
     }
+    if (s.verticesAt !== vertices) {
+      s.verticesAt = vertices;
+      s.views = new Map();
+    }
     gl.uniformMatrix4fv(s.transform, false, s.matrix);
-    var data = HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 7);
+    var data = s.views.get(count);
+    if (!data) {
+      data = HEAPF32.subarray(vertices >> 2, (vertices >> 2) + count * 7);
+      s.views.set(count, data);
+    }
     if (count > s.size) {
       s.size = count;
       gl.bufferData(gl.ARRAY_BUFFER, data, gl.STREAM_DRAW);
