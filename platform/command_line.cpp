@@ -130,6 +130,9 @@ const Line moduleParagraph[] = {
      "As a screen saver's module there is no help box, the keys do nothing, the fire\n"
      "burns at 30 frames a second unless --fps or --delay says otherwise, and SIGTERM\n"
      "or SIGHUP ends the run by that signal, as xscreensaver expects of its modules.\n"},
+    {Web, nullptr,
+     "In a page the options go in the address, as ?fps=30&fullscreen. A page is no\n"
+     "screen saver, so the screen saver's options are not offered.\n"},
 };
 
 const Line keys[] = {

@@ -22,7 +22,9 @@ sources() {
         [ -d "$d" ] && dirs+=("$d")
     done
     [ ${#dirs[@]} -eq 0 ] && return 0
-    find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) | LC_ALL=C sort
+    # npm's packages (the page tests' node_modules) are not the project's code.
+    find "${dirs[@]}" -name node_modules -prune -o -type f \( -name '*.cpp' -o -name '*.h' -o -name '*.c' \) \
+        -print | LC_ALL=C sort
 }
 
 status=0

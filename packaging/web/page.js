@@ -6,6 +6,7 @@
 (function () {
   var root = document.documentElement;
   var errorText = '';
+  var printed = false; // standard output had text: the usage or the version
   function keepError(text) {
     errorText += text + '\n';
     root.setAttribute('data-stderr', errorText);
@@ -13,16 +14,17 @@
   }
   window.Module = {
     canvas: document.getElementById('canvas'),
-    print: function (text) { console.log(text); },
+    print: function (text) { printed = true; console.log(text); },
     printErr: keepError,
     onAbort: function (what) { keepError('emberlet: aborted: ' + what); window.emberletEnded(1); },
   };
 
   window.emberletEnded = function (status) {
     var ended = document.getElementById('ended');
-    var line = status === 0 ? 'The fire is out.' :
-      status === 2 ? 'The address holds an option the fire does not know (see the console).' :
-      'The fire could not start (status ' + status + ', see the console).';
+    var line = status === 2 ? 'The address holds an option the fire does not know (see the console).' :
+      status !== 0 ? 'The fire could not start (status ' + status + ', see the console).' :
+      printed ? 'The answer is in the browser\'s console.' :
+      window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.';
     ended.querySelector('.line').textContent = line;
     ended.hidden = false;
     document.getElementById('touch').hidden = true;

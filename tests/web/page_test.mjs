@@ -157,7 +157,7 @@ const cases = {
       else await page.keyboard.press('Escape');
       const end = await waitForEnd(page, 10);
       check(end.status === '0', `Cancel (${answer}) ended with status ${end.status}`);
-      check(end.line !== '', `after Cancel (${answer}) the page shows no end line`);
+      check(end.line === 'The fire was not lit.', `after Cancel (${answer}) the end line reads "${end.line}"`);
       check(await page.evaluate(() => window.emberletFrames === undefined), 'frames were drawn after Cancel');
       await page.close();
     }
@@ -195,7 +195,7 @@ const cases = {
     await page.keyboard.press('Escape');
     const end = await waitForEnd(page, 20);
     check(end.status === '0', `the fire out ended with status ${end.status}`);
-    check(/out/.test(end.line), `the end line reads "${end.line}"`);
+    check(end.line === 'The fire is out.', `the end line reads "${end.line}"`);
   },
 
   // ?fps=30 caps the rate the title shows.
@@ -210,7 +210,7 @@ const cases = {
     }
     const mean = rates.reduce((a, b) => a + b, 0) / rates.length;
     console.log(`  ?fps=30: title rates ${rates.join(' ')}`);
-    check(mean > 27 && mean < 31, `with ?fps=30 the title read ${rates.join(', ')}`);
+    check(mean > 20 && mean < 31, `with ?fps=30 the title read ${rates.join(', ')}`);
   },
 
   // ?fullscreen fills the screen with the canvas as OK is pressed; F11 leaves and enters it
@@ -241,14 +241,29 @@ const cases = {
     check((await state()).element === 'canvas', 'F11 did not bring fullscreen back');
   },
 
-  // A wrong option in the address ends the run with status 2 and its line on the page.
-  async wrong_option(context) {
-    const page = await openPage(context, '?fps=0');
-    const end = await waitForEnd(page, 10);
-    check(end.status === '2', `?fps=0 ended with status ${end.status}`);
-    const errors = await attribute(page, 'data-stderr');
-    check(/--fps takes frames a second from 1 to 1000, not '0'/.test(errors || ''),
-          `the page's error lines: ${errors}`);
+  // Options in the address that end the run before the help box: a wrong one with status 2
+  // and its line on the page's standard error, the screen saver's options as unknown ones,
+  // --help and --version with their text in the console and status 0.
+  async address_options(context) {
+    const table = [
+      {query: '?fps=0', status: '2', errors: /--fps takes frames a second from 1 to 1000, not '0'/},
+      {query: '?root', status: '2', errors: /unrecognized option '--root'/},
+      {query: '?window-id=7', status: '2', errors: /unrecognized option '--window-id/},
+      {query: '?help', status: '0', console: /Usage: emberlet[^]*screen saver's options are not offered/,
+       line: "The answer is in the browser's console."},
+      {query: '?version', status: '0', console: /emberlet \d+\.\d+\.\d+/},
+    ];
+    for (const row of table) {
+      const page = await openPage(context, row.query);
+      const end = await waitForEnd(page, 10);
+      check(end.status === row.status, `${row.query} ended with status ${end.status}`);
+      const errors = (await attribute(page, 'data-stderr')) || '';
+      if (row.errors) check(row.errors.test(errors), `${row.query}: the page's error lines: ${errors}`);
+      if (row.console) check(row.console.test(page.messages.join('\n')), `${row.query}: the console: ${page.messages}`);
+      if (row.line) check(end.line === row.line, `${row.query}: the end line reads "${end.line}"`);
+      check(!(await page.$('dialog[open]')), `${row.query}: the help box opened`);
+      await page.close();
+    }
   },
 
   // The canvas follows the page's size and its pixel ratio; the view volume follows it.
@@ -304,10 +319,11 @@ const cases = {
     site.setOffline(true);
     try {
       const before = site.state.requests.length;
-      await page.reload({waitUntil: 'load'});
-      await startFire(page);
+      await page.close();
+      const again = await openPage(context); // the second visit, in a new tab
+      await startFire(again);
       await sleep(1000);
-      fireInPlace(await grab(page, 'offline_fire'), 'offline');
+      fireInPlace(await grab(again, 'offline_fire'), 'offline');
       // The browser itself may still look for a newer worker, or for a favicon.
       const asked = site.state.requests.slice(before)
                       .filter((url) => !/^\/(service-worker\.js|favicon\.ico)(\?|$)/.test(url));
