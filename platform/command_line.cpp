@@ -356,7 +356,11 @@ int readCommandLineOf(OptionSystem which, int argc, char* argv[], Settings& resu
                 // answers for it (':' or '?')
     bool rateGiven = false; // --fps=N or --delay, which a module's own rate gives way to
     int chosen;
-    while ((chosen = getopt_long(argc, argv, ":", offeredOptions, nullptr)) != -1) {
+    // "+": the reading stops at the first word that is no option, which is then unexpected.
+    // The program takes no such word, and without getopt's reordering of argv (which glibc,
+    // musl and mingw-w64 each do their own way) --fps's look at the next word sees the same
+    // word with every C library.
+    while ((chosen = getopt_long(argc, argv, "+:", offeredOptions, nullptr)) != -1) {
         switch (chosen) {
         case FpsOption: {
             // X11's --fps with no value of its own takes the next word unless that is another

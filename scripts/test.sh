@@ -6,7 +6,7 @@
 # .ci/run calls this.
 # Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--windows] [--web]
 #                        [-- CTEST_ARGS...]
-#   (nothing)  all the stages; each runs even if an earlier one failed
+#   (nothing)  all seven stages; each runs even if an earlier one failed
 #   --quick    the normal build (build/) and its suite: the fast check while working
 #   --asan     the sanitizer build (build-asan/) and its suite
 #   --fuzz     scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)

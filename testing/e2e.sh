@@ -221,13 +221,16 @@ brightest() {
 # where the view ($VIEW_POINTS) puts both ends of every log, and bright flames above the fire.
 # NAMES, an extended regex, picks the points to check (default: the logs and the flames).
 fire_in_place() {
-    local name x y r g b
+    local name x y r g b radius
     while read -r name x y; do
         [[ $name =~ ^(${3:-log.*|flames})$ ]] || continue
         if [ "$name" = flames ]; then
             # Flames flicker: the brightest of the few pixels round the point, so that a gap
-            # between two flames at the moment of the picture does not count as no fire.
-            read -r r g b < <(brightest "$1" "$x" "$y" 10)
+            # between two flames at the moment of the picture does not count as no fire. The
+            # flames and their gaps grow with the picture: 10 pixels at 480 rows, more above.
+            radius=$((${2#*x} * 10 / 480))
+            [ "$radius" -ge 10 ] || radius=10
+            read -r r g b < <(brightest "$1" "$x" "$y" "$radius")
             [ "$r" -ge 200 ] && [ "$g" -ge 100 ] ||
                 fail "$2: no bright flames above the fire ($x $y) in $1: pixel $r $g $b"
         else
