@@ -49,7 +49,9 @@ splash: False
 dpmsEnabled: False
 programs: GL: $PROGRAM --root \\n
 EOT
-as_saver=(env HOME="$saver_home")
+# The saver's and the module's caches (Mesa's shader cache among them) go into that home too.
+as_saver=(env HOME="$saver_home" XDG_CACHE_HOME="$saver_home/.cache"
+          MESA_SHADER_CACHE_DIR="$saver_home/.cache/mesa_shader_cache")
 if [ "$(id -u)" -eq 0 ]; then
     chown -R nobody:nogroup "$saver_home"
     as_saver=(setpriv --reuid=nobody --regid=nogroup --clear-groups "${as_saver[@]}")
