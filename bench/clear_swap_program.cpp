@@ -1,13 +1,12 @@
 // The program's window, pixel format, context and message loop with an empty frame: each paint
 // only clears and swaps, and the title shows the frame rate once a second as the real
-// program's does.
-// The floor of the whole program's frame rate, and of its memory, on the same stack.
+// program's does. The floor of the whole program's frame rate, and of its memory, on the same
+// stack: over the SDL home on Linux (its entry in clear_swap_sdl_main.cpp), and on Windows as a
+// Windows program, whose entry is WinMain.
 #include <GL/gl.h>
-#include <SDL.h>
 
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "app/message_loop.h"
 #include "app/pixel_format.h"
@@ -16,11 +15,6 @@
 namespace {
 
 const char ProgramName[] = "EmberletClearSwap";
-const char Usage[] =
-    "Usage: clear_swap_program\n"
-    "The program's window, pixel format, context and message loop with a frame that\n"
-    "only clears and swaps: the floor of the program's frame rate and memory. Its\n"
-    "title shows the frame rate; closing the window ends it.\n";
 HDC deviceContext = nullptr;
 HGLRC renderContext = nullptr;
 bool running = false;
@@ -109,22 +103,4 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, char*, int) {
     counterStart = value.QuadPart;
     running = true;
     return runMessageLoop(window);
-}
-
-// Its own command line (none), then the platform layer opens the display with the first
-// window, as it does for the program.
-int main(int argc, char* argv[]) {
-    if (argc > 1) {
-        const bool help = argc == 2 && std::strcmp(argv[1], "--help") == 0;
-        std::fputs(Usage, help ? stdout : stderr);
-        return help ? 0 : 2;
-    }
-    // The program's window class: the measuring scripts find both windows by it.
-    setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
-    setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    static char commandLine[] = "";
-    const int status = WinMain(nullptr, nullptr, commandLine, SW_SHOW);
-    SDL_Quit();
-    return status;
 }

@@ -4,14 +4,62 @@
 # the whole program under Xvfb, uncapped and at --fps 60, its start-up beside a bare SDL2
 # program's, and its memory after a minute; then the page in the browsers beside the native
 # program (bench/web.sh). Prints every figure and ratio.
-# Usage: scripts/bench.sh [--web]   (--web: only the page's part; MEMORY_SECONDS=N shortens the
-#                                    memory run, default 60)
+# Usage: scripts/bench.sh [--web | --windows]   (MEMORY_SECONDS=N shortens the memory run,
+#                                                default 60)
+#   --web      only the page's part
+#   --windows  only the Windows part: the Linux and the Windows builds' frame rates on one Xvfb,
+#              the Windows one under Wine, each beside its clear-and-swap floor
+#              (bench/windows_fps.sh; ROUNDS=N rounds of SECONDS_PER_RUN=S seconds, default 4
+#              of 10)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 web_only=false
-[ "${1:-}" = --web ] && web_only=true
-bash scripts/deps.sh test web
+windows_only=false
+case "${1:-}" in
+"") ;;
+--web) web_only=true ;;
+--windows) windows_only=true ;;
+*) echo "usage: scripts/bench.sh [--web | --windows]" >&2; exit 2 ;;
+esac
 build="build-bench"
+
+# The Windows part: the Linux program and floor from build-bench, the Windows ones cross-built
+# in build-bench-windows, measured in alternating rounds; prints the figures and the ratios.
+windows_part() {
+    bash scripts/deps.sh test windows
+    local windows=build-bench-windows out
+    cmake --preset bench >/dev/null
+    cmake --build "$build" -j "${EMBERLET_JOBS:-$(nproc)}" --target emberlet clear_swap_program >/dev/null
+    cmake --preset bench-windows >/dev/null
+    cmake --build "$windows" -j "${EMBERLET_JOBS:-$(nproc)}" --target emberlet clear_swap_program \
+        >/dev/null
+    out=$(mktemp)
+    bash bench/windows_fps.sh "$build/app/emberlet" "$build/bench/clear_swap_program" \
+        "$windows/wine-run" "$windows/app/emberlet.exe" "$windows/bench/clear_swap_program.exe" \
+        "${ROUNDS:-4}" "${SECONDS_PER_RUN:-10}" >"$out"
+    w() { awk -v k="$1" '$1 == k { $1 = ""; sub(/^ /, ""); print }' "$out"; }
+    echo
+    echo "Machine: $(nproc) CPUs, $(grep -m1 'model name' /proc/cpuinfo | sed 's/.*: //'), $(wine --version)"
+    echo "One Xvfb 1280x1024 with Openbox, uncapped, the window's first size; $(w rounds) alternating rounds,"
+    echo "each run afresh and measured for ${SECONDS_PER_RUN:-10} s of steady fire; figures are the middle round's."
+    printf "  %-16s %9s  %-34s %-28s %s\n" "" "fps" "rounds (fps)" "processor, % of a core" "ms of processor per frame"
+    for n in linux_program linux_floor windows_program windows_floor; do
+        printf "  %-16s %9s  %-34s %-28s %s\n" "$n" "$(w "${n}_fps")" "$(w "${n}_fps_rounds")" \
+            "$(w "${n}_cores_percent_rounds")" "$(w "${n}_cpu_ms_per_frame_rounds")"
+    done
+    echo "  client areas: Linux $(w linux_program_size), Windows $(w windows_program_size); wineserver % of a core: program $(w windows_program_wineserver_percent_rounds), floor $(w windows_floor_wineserver_percent_rounds)"
+    echo "  ratio Linux / Windows, program: $(w ratio_linux_over_windows_program) (rounds $(w ratio_linux_over_windows_program_rounds); goal at most 1.1)"
+    echo "  ratio Linux / Windows, floor:   $(w ratio_linux_over_windows_floor) (rounds $(w ratio_linux_over_windows_floor_rounds))"
+    echo "  ratio floor / program: Linux $(w ratio_floor_over_program_linux) (rounds $(w ratio_floor_over_program_linux_rounds)), Windows $(w ratio_floor_over_program_windows) (rounds $(w ratio_floor_over_program_windows_rounds))"
+    echo "  Windows' floor ratio / Linux's: $(w ratio_windows_over_linux_floor_ratio) (rounds $(w ratio_windows_over_linux_floor_ratio_rounds); goal at most 1.05)"
+    rm -f "$out"
+}
+if $windows_only; then
+    windows_part
+    exit 0
+fi
+
+bash scripts/deps.sh test web
 cmake --preset bench >/dev/null
 
 # The page's part: the site built by scripts/web.sh, puppeteer-core from the tests' lock file.

@@ -27,6 +27,12 @@ unix_ends "$work/usage"
 grep -q '^Usage: emberlet \[OPTION\]\.\.\.$' "$work/usage" || { echo "FAIL: --help printed:"; cat "$work/usage"; exit 1; }
 
 usage=$(cat "$work/usage")
+failures=0
+# Windows' usage speaks of nothing that only X11 has.
+if [ -n "$emulator" ] && grep -Eiw 'X11|X window|root|window-id|XSCREENSAVER_WINDOW|SIGTERM|SIGHUP|display' "$work/usage"; then
+    echo "FAIL: the Windows usage names X11's words (above)"
+    failures=$((failures + 1))
+fi
 no_display='emberlet: cannot open a display: .+'
 # arguments | status | stdout | stderr; leading NAME=VALUE words are put in the environment.
 # A stream's cell is "usage" (exactly the usage),
@@ -49,12 +55,23 @@ XSCREENSAVER_WINDOW=0x400006 --root | 1 |              | re: $no_display
 XSCREENSAVER_WINDOW=screen --window-id 7 | 1 |         | re: $no_display
 EOT
 )
+# On Windows the X11 options and XSCREENSAVER_WINDOW are wrong before any window is made.
+windows_rows=$(
+    cat <<EOT
+--help                    | 0 | usage                  |
+/?                        | 0 | usage                  |
+--root                    | 2 |                        | line: emberlet: unrecognized option '--root'
+--window-id=0x1fffffff    | 2 |                        | line: emberlet: unrecognized option '--window-id=0x1fffffff'
+--window-id 4194310       | 2 |                        | line: emberlet: unrecognized option '--window-id'
+--fullscreen --root       | 2 |                        | line: emberlet: unrecognized option '--root'
+XSCREENSAVER_WINDOW=0x400006 | 2 |                     | line: emberlet: XSCREENSAVER_WINDOW names an X window, which this program cannot draw into on Windows
+XSCREENSAVER_WINDOW=0x400006 --fps 30 | 2 |            | line: emberlet: XSCREENSAVER_WINDOW names an X window, which this program cannot draw into on Windows
+EOT
+)
 if [ -n "$emulator" ]; then
-    table=$(grep -v '| 1 |' <<<"$table")$'\n''--help                    | 0 | usage                  |'
-    table+=$'\n''/?                        | 0 | usage                  |'
+    table=$(grep -v '| 1 |' <<<"$table")$'\n'"$windows_rows"
 fi
 
-failures=0
 # matches FILE CELL: whether the stream's text is what the cell asks for.
 matches() {
     local text

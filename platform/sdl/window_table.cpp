@@ -91,11 +91,6 @@ bool createSdlWindow(PlatformWindow* window) {
         reportSdlFailure("cannot create an OpenGL window");
         return false;
     }
-    if (window->parentId != 0 && !embedInParent(window)) {
-        SDL_DestroyWindow(window->sdlWindow);
-        window->sdlWindow = nullptr;
-        return false;
-    }
     noteInputFocus(window->sdlWindow);
     return true;
 }

@@ -57,9 +57,10 @@ bool canHoldChild(Display* display, const XWindowAttributes& attributes) {
     return attributes.c_class == InputOutput && attributes.root == DefaultRootWindow(display);
 }
 
-// True when `parent` is the given window, seen at the start and gone since.
-bool givenWindowGone(Window parent) {
-    return given.seen && parent == given.id;
+// True when `window` is the given window and was there when the run first looked: if it is not
+// there now, it has gone away.
+bool seenAtStart(Window window) {
+    return given.seen && window == given.id;
 }
 
 // A screen saver destroys the window it gave as soon as it has told its module to end, which
@@ -148,14 +149,40 @@ bool parentWindowSize(HWND parent, int& width, int& height) {
         height = attributes.height;
         return canHoldChild(watch(), attributes);
     }
-    if (givenWindowGone(id)) {
-        width = given.width; // the child made for it closes at once (embedInParent)
+    if (seenAtStart(id)) {
+        width = given.width; // the child made for it closes unseen (showChildWindow)
         height = given.height;
         return true;
     }
     return false;
 }
 
+void destroyChildSdlWindow(PlatformWindow* window) {
+    Display* sdlDisplay = nullptr;
+    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
+    if (child != None) {
+        // SDL hides a window before it destroys it, and then waits for the window's unmap.
+        // The child may already have gone with its parent, and then no unmap would ever come:
+        // one is put on SDL's queue for the wait to find.
+        XEvent unmapped = {};
+        unmapped.xunmap.type = UnmapNotify;
+        unmapped.xunmap.display = sdlDisplay;
+        unmapped.xunmap.event = child;
+        unmapped.xunmap.window = child;
+        XPutBackEvent(sdlDisplay, &unmapped);
+    }
+    SDL_DestroyWindow(window->sdlWindow);
+    if (sdlDisplay) {
+        // The errors of a child that has gone arrive now, while SDL's handler still passes
+        // them on to windowGoneOnError.
+        XSync(sdlDisplay, False);
+    }
+}
+
+namespace {
+
+// Puts a child window's SDL window inside its parent; false when the parent has gone or cannot
+// hold it.
 bool embedInParent(PlatformWindow* window) {
     Display* sdlDisplay = nullptr;
     Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
@@ -186,41 +213,8 @@ bool embedInParent(PlatformWindow* window) {
                             XReparentWindow(d, child, window->parentId, window->x, window->y);
                             XSelectInput(d, window->parentId, StructureNotifyMask);
                         });
-    if (!placed) {
-        if (!givenWindowGone(window->parentId)) {
-            return false;
-        }
-        // Gone since the run looked at it: the child goes with it, without being shown.
-        window->parentGone = true;
-        window->unviewable = true;
-        PostMessageA(window, WM_CLOSE, 0, 0);
-    }
-    return true;
+    return placed;
 }
-
-void destroyChildSdlWindow(PlatformWindow* window) {
-    Display* sdlDisplay = nullptr;
-    Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
-    if (child != None) {
-        // SDL hides a window before it destroys it, and then waits for the window's unmap.
-        // The child may already have gone with its parent, and then no unmap would ever come:
-        // one is put on SDL's queue for the wait to find.
-        XEvent unmapped = {};
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = sdlDisplay;
-        unmapped.xunmap.event = child;
-        unmapped.xunmap.window = child;
-        XPutBackEvent(sdlDisplay, &unmapped);
-    }
-    SDL_DestroyWindow(window->sdlWindow);
-    if (sdlDisplay) {
-        // The errors of a child that has gone arrive now, while SDL's handler still passes
-        // them on to windowGoneOnError.
-        XSync(sdlDisplay, False);
-    }
-}
-
-namespace {
 
 // Notes whether the child can be seen (not while its parent or an ancestor of the parent is
 // unmapped), and hears from now on of every ancestor's map, unmap and move, which change that.
@@ -263,7 +257,14 @@ void followSight(PlatformWindow* window) {
 
 void showChildWindow(PlatformWindow* window) {
     if (window->parentGone) {
-        return; // it closes without having been seen
+        return;
+    }
+    if (!embedInParent(window)) {
+        // Gone with its parent, or never able to go into it: it closes without being seen.
+        window->parentGone = true;
+        window->unviewable = true;
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        return;
     }
     Display* sdlDisplay = nullptr;
     const Window child = xWindowOf(window->sdlWindow, &sdlDisplay);

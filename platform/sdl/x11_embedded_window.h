@@ -20,12 +20,12 @@ bool parentWindowSize(HWND parent, int& width, int& height);
 // SDL opens the display, so that SDL's own handler passes them on and SDL puts this one back,
 // not Xlib's, when it closes its connections.
 void catchEmbeddedWindowErrors();
-// Puts a child window's SDL window inside its parent, filling it; false when it cannot.
-bool embedInParent(PlatformWindow* window);
 // Destroys a child window's SDL window, also when it has gone with its parent already.
 void destroyChildSdlWindow(PlatformWindow* window);
-// Shows a child window (on the root, below every other window) and notes whether it can be
-// seen.
+// Shows a child window: puts its SDL window inside its parent, filling it (on the root, below
+// every other window), and notes whether it can be seen. Its SDL window and context were made
+// outside the parent, so that a parent that goes during the start takes nothing of them with
+// it; a child whose parent has gone, or that cannot go into it, is closed (WM_CLOSE) unseen.
 void showChildWindow(PlatformWindow* window);
 // The connections a wait must watch while a child window is embedded, SDL's and the layer's
 // own that brings the parents' news: how many were put into `fds`, 0 while none is embedded.

@@ -1,9 +1,9 @@
 // The program's window as Windows shows it: the window procedure's messages pass through here
 // first, so that the window gets its initial size for the screen's DPI, the program's icon,
-// --fullscreen and a DPI change when it moves to another monitor, none of which the program's
-// own code knows of. A thread's CBT hook sees the window being made, before its WM_NCCREATE.
-// As the full-screen screen saver, the window covers every monitor, topmost, without a cursor,
-// and input closes it.
+// --fullscreen, the keyboard when it first shows, and a DPI change when it moves to another
+// monitor, none of which the program's own code knows of. A thread's CBT hook sees the window
+// being made, before its WM_NCCREATE. As the full-screen screen saver, the window covers every
+// monitor, topmost, without a cursor, and input closes it.
 #include <cstdlib>
 
 #include "platform/additions.h"
@@ -13,6 +13,7 @@ namespace {
 
 bool startFullscreen = false;
 bool fullScreenSaver = false;
+bool shownOnce = false;   // the program's window has been shown
 bool pointerSeen = false; // the saver has seen the pointer, at pointerStart
 POINT pointerStart = {};
 HHOOK creationHook = nullptr;
@@ -125,6 +126,16 @@ LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         if (wParam && startFullscreen) {
             startFullscreen = false;
             enterFullscreen(window);
+        }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // Shown for the first time, after the help box: the window takes the keyboard. Without
+        // a window manager (Wine's own desktop) the activation that showing brings can miss
+        // the keyboard when the box's end and the window's start are far apart.
+        if (!shownOnce && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
+            shownOnce = true;
+            SetForegroundWindow(window);
+            SetFocus(window);
         }
         break;
     case DpiChanged: {

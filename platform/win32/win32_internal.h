@@ -18,7 +18,8 @@ const char* finishCapture(FILE* file);
 
 // From now on the first top-level window made on this thread is watched: its initial size
 // follows the screen's DPI, it starts fullscreen when the settings ask, it gets the program's
-// icon, and it follows a change of DPI when moved to another monitor.
+// icon, it takes the keyboard when first shown, and it follows a change of DPI when moved to
+// another monitor.
 void watchProgramWindow();
 
 // The screen saver's full-screen run: the program's window (made as a child of the desktop, as a

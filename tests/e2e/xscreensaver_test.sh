@@ -75,10 +75,14 @@ ready() { command_saver -version && echo yes; }
 wait_output 10 ready >/dev/null || fail "xscreensaver did not start (its log: $saver_log)"
 
 command_saver -activate || fail "xscreensaver-command -activate failed"
-module_window() { program_windows | head -n1; }
-window=$(wait_output 20 module_window) || fail "no module window within 20 s of -activate (log: $saver_log)"
-parent=$(xwininfo -children -id "$window" | sed -n 's/^ *Parent window id: //p')
-[[ $parent == *'"XScreenSaver"'* ]] || fail "the module's window is not inside the screen saver's window: $parent"
+# The module's window, once it is inside the screen saver's window (it goes there as it is shown).
+parent_of() { xwininfo -children -id "$1" 2>/dev/null | sed -n 's/^ *Parent window id: //p'; }
+module_window() {
+    local id
+    id=$(program_windows | head -n1)
+    [ -n "$id" ] && [[ $(parent_of "$id") == *'"XScreenSaver"'* ]] && echo "$id"
+}
+window=$(wait_output 20 module_window) || fail "no module window inside the screen saver's window within 20 s of -activate: $(program_windows | head -n1) in $(parent_of "$(program_windows | head -n1)") (log: $saver_log)"
 # The module's process: the program started on this display (xscreensaver adds the screen).
 on_this_display() {
     local pid
