@@ -1,4 +1,5 @@
-// The web home's side in the page: the event queue the message loop reads, the waits that
+// The web home's side in the page, beside Emscripten's html5.h (the canvas's size, the pixel
+// ratio, the page's visibility): the event queue the message loop reads, the waits that
 // suspend the program (with -sASYNCIFY) until an event, a timeout or the next animation frame,
 // the help box as an HTML <dialog>, the page's title and end state, and WebGL 1 for the GL
 // subset. The program is never called from an event handler: handlers only queue, and a
@@ -167,25 +168,11 @@ mergeInto(LibraryManager.library, {
 
   emberletSetTitle: function (text) { document.title = UTF8ToString(text); },
 
-  // The canvas's backing store follows its CSS size times devicePixelRatio; gives that size.
-  emberletClientSize__deps: ['$EMB'],
-  emberletClientSize: function (out) {
-    var c = EMB.canvas, ratio = window.devicePixelRatio || 1;
-    var r = c.getBoundingClientRect();
-    var w = Math.max(0, Math.round(r.width * ratio)), h = Math.max(0, Math.round(r.height * ratio));
-    if (c.width !== w) c.width = w;
-    if (c.height !== h) c.height = h;
-    HEAP32[out >> 2] = w;
-    HEAP32[(out >> 2) + 1] = h;
-  },
-
   emberletScreenSize: function (out) {
     var ratio = window.devicePixelRatio || 1;
     HEAP32[out >> 2] = Math.round(screen.width * ratio);
     HEAP32[(out >> 2) + 1] = Math.round(screen.height * ratio);
   },
-
-  emberletPageHidden: function () { return document.hidden ? 1 : 0; },
 
   // Milliseconds of performance.now(), or under a test clock of `step` seconds: 0 at the first
   // reading, then the time of the frame being drawn, (frames shown + 1) steps.

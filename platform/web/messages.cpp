@@ -34,7 +34,7 @@ bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int flags 
 
 PlatformWindow* windowNeedingPaint() {
     PlatformWindow* window = canvasWindow();
-    if (window && window->visible && window->needsPaint && !emberletPageHidden()) {
+    if (window && window->visible && window->needsPaint && !pageHidden()) {
         return window;
     }
     return nullptr;
@@ -65,7 +65,7 @@ void pumpEvents() {
             }
             break;
         case VisibilityEvent:
-            if (!emberletPageHidden()) {
+            if (!pageHidden()) {
                 window->needsPaint = true;
             }
             break;

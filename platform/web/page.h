@@ -1,7 +1,8 @@
 // The page's side of the web home (library_emberlet.js), as the home's sources call it: the
 // event queue, the waits that suspend the program (-sASYNCIFY) until the page has news, the
-// dialog, the title, the canvas's size, the clock, the end state and WebGL 1. Only
-// platform/web/ includes this header.
+// dialog, the title, the screen's size, the clock, the end state and WebGL 1; the canvas's
+// size and the page's visibility come from Emscripten's html5.h. Only platform/web/ includes
+// this header.
 #pragma once
 
 #include "platform/platform.h"
@@ -15,9 +16,7 @@ int emberletWait(int milliseconds);
 void emberletWaitFrame();
 int emberletMessageBox(const char* text, const char* caption, UINT flags);
 void emberletSetTitle(const char* text);
-void emberletClientSize(int* out);
 void emberletScreenSize(int* out);
-int emberletPageHidden();
 double emberletNow();
 void emberletSwitchFullscreen();
 void emberletEnd(int status);

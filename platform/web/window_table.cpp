@@ -1,5 +1,9 @@
 // Window classes and windows of the web home: the page's canvas is the one window, its size
 // the canvas's in device pixels; the title is the page's title.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
 #include <cstring>
 
 #include "platform/additions.h"
@@ -25,6 +29,7 @@ struct ClassEntry {
 constexpr int MaxClasses = 4;
 ClassEntry classTable[MaxClasses];
 PlatformCursor arrowCursor;
+const char CanvasSelector[] = "#canvas";
 PlatformWindow desktopWindow = {true,  true, nullptr, 0,     "", {nullptr},
                                 false, true, false,   false, 0,  0};
 
@@ -33,18 +38,38 @@ void copyTitle(char* to, const char* from) {
     to[255] = '\0';
 }
 
-void clientSize(PlatformWindow* window, int& width, int& height) {
-    int size[2] = {0, 0};
-    if (window->desktop) {
-        emberletScreenSize(size);
-    } else {
-        emberletClientSize(size);
+// The canvas's CSS size times the device's pixel ratio, sharp on high-density screens; its
+// drawing buffer is made that size.
+void canvasSize(int& width, int& height) {
+    double cssWidth = 0.0, cssHeight = 0.0;
+    emscripten_get_element_css_size(CanvasSelector, &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    width = int(std::lround(cssWidth * ratio));
+    height = int(std::lround(cssHeight * ratio));
+    int bufferWidth = 0, bufferHeight = 0;
+    emscripten_get_canvas_element_size(CanvasSelector, &bufferWidth, &bufferHeight);
+    if (bufferWidth != width || bufferHeight != height) {
+        emscripten_set_canvas_element_size(CanvasSelector, width, height);
     }
-    width = size[0];
-    height = size[1];
+}
+
+void clientSize(PlatformWindow* window, int& width, int& height) {
+    if (window->desktop) {
+        int size[2] = {0, 0};
+        emberletScreenSize(size);
+        width = size[0];
+        height = size[1];
+    } else {
+        canvasSize(width, height);
+    }
 }
 
 } // namespace
+
+bool pageHidden() {
+    EmscriptenVisibilityChangeEvent status = {};
+    return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
+}
 
 PlatformWindow* liveWindow(HWND window) {
     if (window == &desktopWindow) {
@@ -176,7 +201,7 @@ BOOL IsIconic(HWND) {
 
 BOOL IsWindowVisible(HWND window) {
     PlatformWindow* found = liveWindow(window);
-    return found && found->visible && !emberletPageHidden() ? 1 : 0;
+    return found && found->visible && !pageHidden() ? 1 : 0;
 }
 
 BOOL GetClientRect(HWND window, RECT* rect) {

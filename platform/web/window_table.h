@@ -29,6 +29,8 @@ extern PlatformWindow windowTable[MaxWindows];
 
 // The live window for a handle (the desktop's too), or null.
 PlatformWindow* liveWindow(HWND window);
+// True while the page cannot be seen (a hidden tab, a minimised browser).
+bool pageHidden();
 // The window that owns the canvas, or null.
 PlatformWindow* canvasWindow();
 // Sends WM_SIZE with the canvas's size when it differs from the last report, and marks the
