@@ -1,3 +1,4 @@
+// The frame schedule of a set frame rate: counter arithmetic only, so a test can drive it.
 #include "app/frame_schedule.h"
 
 FrameSchedule startFrameSchedule(int frameRate, int64_t counterRate, int64_t now) {
