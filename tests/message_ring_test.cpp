@@ -22,7 +22,8 @@ std::string nameOf(const MSG& message) {
 }
 
 QueuedMessage messageFor(char letter, int number) {
-    return {MSG{windowOf(letter), 0x0400, WPARAM(number), 0, 0, {0, 0}}, 0, -1};
+    return {MSG{windowOf(letter), 0x0400, WPARAM(number), 0, 0, {0, 0}}, 0,
+            -1}; // a WM_USER message
 }
 
 // A ring whose start has been moved on by `moved` messages posted and taken, holding `messages`.
@@ -52,9 +53,26 @@ std::string drain(MessageRing& ring) {
 // The ring's start at its first slot, and two slots before its end so that messages wrap round.
 constexpr int Starts[] = {0, MessageRing::Capacity - 2};
 
+// The name of a case of `action` on `window`'s messages among `messages`.
+std::string caseName(const char* action, char window, const char* messages, int start) {
+    return std::string(action) + " " + window + " from \"" + messages +
+           "\", ring started at slot " + std::to_string(start);
+}
+
+// Posts one more message and takes everything: what was left in order, then that message.
+std::string drainAfterNewMessage(MessageRing& ring) {
+    EXPECT_TRUE(ringPost(ring, messageFor('x', 9))) << "there is room for a new message";
+    return drain(ring);
+}
+
+std::string withNewMessage(const std::string& left) {
+    return left.empty() ? "x9" : left + " x9";
+}
+
 TEST(MessageRingTest, MessagesLeaveInOrderWithWhatTheirHomeNoted) {
     MessageRing ring;
-    const QueuedMessage key{MSG{windowOf('a'), 0x0100, 'X', LPARAM(1) << 30, 0, {0, 0}}, 0x41, 'x'};
+    const QueuedMessage key{MSG{windowOf('a'), WM_KEYDOWN, 'X', LPARAM(1) << 30, 0, {0, 0}}, 0x41,
+                            'x'};
     ASSERT_TRUE(ringPost(ring, key));
     fill(ring, 0, "b2 a3");
 
@@ -120,8 +138,7 @@ TEST(MessageRingTest, TakeForOneWindowKeepsTheOthersInOrder) {
     };
     for (const int start : Starts) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string("take ") + c.window + " from \"" + c.messages +
-                         "\", ring started at slot " + std::to_string(start));
+            SCOPED_TRACE(caseName("take", c.window, c.messages, start));
             MessageRing ring;
             fill(ring, start, c.messages);
             const int count = ring.count;
@@ -135,8 +152,7 @@ TEST(MessageRingTest, TakeForOneWindowKeepsTheOthersInOrder) {
                 EXPECT_EQ(nameOf(seen.message), c.taken);
                 EXPECT_EQ(nameOf(taken.message), c.taken);
             }
-            ASSERT_TRUE(ringPost(ring, messageFor('x', 9)));
-            EXPECT_EQ(drain(ring), std::string(c.left) + (*c.left ? " " : "") + "x9")
+            EXPECT_EQ(drainAfterNewMessage(ring), withNewMessage(c.left))
                 << "the rest in order, and a new message after them";
         }
     }
@@ -159,13 +175,11 @@ TEST(MessageRingTest, PurgeKeepsTheOthersInOrder) {
     };
     for (const int start : Starts) {
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string("purge ") + c.window + " from \"" + c.messages +
-                         "\", ring started at slot " + std::to_string(start));
+            SCOPED_TRACE(caseName("purge", c.window, c.messages, start));
             MessageRing ring;
             fill(ring, start, c.messages);
             ringPurge(ring, windowOf(c.window));
-            ASSERT_TRUE(ringPost(ring, messageFor('x', 9)));
-            EXPECT_EQ(drain(ring), std::string(c.left) + (*c.left ? " " : "") + "x9");
+            EXPECT_EQ(drainAfterNewMessage(ring), withNewMessage(c.left));
         }
         MessageRing ring;
         fill(ring, start, "a1 b2");
