@@ -1,10 +1,11 @@
-// The message queue: a fixed ring of posted messages fed from SDL's events, the quit flag,
-// paint messages made on demand, and key presses translated into characters.
+// The message queue: the ring of posted messages fed from SDL's events, the quit flag, paint
+// messages made on demand, and key presses translated into characters.
 #include "platform/sdl/messages.h"
 
 #include <cstring>
 #include <poll.h>
 
+#include "platform/message_ring.h"
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/end_signals.h"
@@ -14,12 +15,8 @@
 
 namespace {
 
-constexpr int QueueSize = 256;
-MSG queue[QueueSize];
-Uint16 queuedModifiers[QueueSize]; // the modifier keys down when each key message was made
-Uint16 takenModifiers = 0;         // those of the key message last taken, for GetKeyState
-int queueHead = 0;                 // oldest message
-int queueCount = 0;
+MessageRing queue;         // with the modifier keys down when each key message was made
+Uint16 takenModifiers = 0; // those of the key message last taken, for GetKeyState
 
 // The longest sleep in WaitMessage before an end signal is looked at.
 constexpr int SignalCheckMs = 250;
@@ -34,14 +31,7 @@ void (*dispatchObserver)(const MSG*) = nullptr;
 int typedChar[SDL_NUM_SCANCODES];
 
 bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Uint16 modifiers = 0) {
-    if (queueCount == QueueSize) {
-        return false;
-    }
-    int at = (queueHead + queueCount) % QueueSize;
-    queue[at] = MSG{window, message, wParam, lParam, 0, {0, 0}};
-    queuedModifiers[at] = modifiers;
-    ++queueCount;
-    return true;
+    return ringPost(queue, {MSG{window, message, wParam, lParam, 0, {0, 0}}, modifiers, -1});
 }
 
 // Character code for a key with the given modifiers, US layout; -1 for keys that type none.
@@ -258,7 +248,7 @@ bool waitForEvent(DWORD milliseconds) {
             SDL_PumpEvents();
             followParents();
             if (SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 ||
-                queueCount > 0 || windowNeedingPaint() || endSignal() != 0) {
+                queue.count > 0 || windowNeedingPaint() || endSignal() != 0) {
                 return true;
             }
             pollfd connections[2] = {{fds[0], POLLIN, 0}, {fds[1], POLLIN, 0}};
@@ -273,19 +263,10 @@ bool waitForEvent(DWORD milliseconds) {
 } // namespace
 
 void purgeMessages(PlatformWindow* window) {
-    int kept = 0;
-    for (int i = 0; i < queueCount; ++i) {
-        const MSG& message = queue[(queueHead + i) % QueueSize];
-        if (window && message.hwnd != window) {
-            queue[(queueHead + kept) % QueueSize] = message;
-            queuedModifiers[(queueHead + kept) % QueueSize] =
-                queuedModifiers[(queueHead + i) % QueueSize];
-            ++kept;
-        }
-    }
-    queueCount = kept;
-    if (!window) {
-        queueHead = 0;
+    if (window) {
+        ringPurge(queue, window);
+    } else {
+        ringClear(queue);
         takenModifiers = 0;
         quitPosted = false;
         quitCode = 0;
@@ -294,14 +275,13 @@ void purgeMessages(PlatformWindow* window) {
 
 BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
     pumpEvents();
-    if (queueCount > 0) {
-        *message = queue[queueHead];
-        if (removeFlags & PM_REMOVE) {
-            if (message->message == WM_KEYDOWN) {
-                takenModifiers = queuedModifiers[queueHead];
-            }
-            queueHead = (queueHead + 1) % QueueSize;
-            --queueCount;
+    // Every window's messages in the order they came: the filter is not used.
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    QueuedMessage queued;
+    if (remove ? ringTake(queue, nullptr, &queued) : ringPeek(queue, nullptr, &queued)) {
+        *message = queued.message;
+        if (remove && message->message == WM_KEYDOWN) {
+            takenModifiers = Uint16(queued.modifiers);
         }
         return 1;
     }
@@ -321,7 +301,7 @@ BOOL PeekMessageA(MSG* message, HWND, UINT, UINT, UINT removeFlags) {
 }
 
 BOOL WaitMessage() {
-    if (queueCount > 0 || quitPosted || windowNeedingPaint()) {
+    if (queue.count > 0 || quitPosted || windowNeedingPaint()) {
         return 1;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
@@ -332,7 +312,7 @@ BOOL WaitMessage() {
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
-    if (queueCount > 0 || quitPosted || windowNeedingPaint()) {
+    if (queue.count > 0 || quitPosted || windowNeedingPaint()) {
         return WAIT_OBJECT_0 + count;
     }
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {

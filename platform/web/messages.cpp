@@ -2,34 +2,22 @@
 // messages; the waits suspend the program until the page has news, so a hidden page costs
 // nothing.
 #include "platform/web/messages.h"
+#include "platform/message_ring.h"
 #include "platform/web/page.h"
 #include "platform/web/window_table.h"
 
 namespace {
 
-constexpr int QueueSize = 256;
-MSG queue[QueueSize];
-int queuedFlags[QueueSize]; // modifier flags and typed character of each key message
-int queuedChars[QueueSize];
+MessageRing queue;  // with the modifier flags and the typed character of each key message
 int takenFlags = 0; // those of the key message last taken, for GetKeyState
 int takenChar = -1; // and the character it types, for TranslateMessage
-int queueHead = 0;
-int queueCount = 0;
 
 bool quitPosted = false;
 int quitCode = 0;
 
 bool enqueue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, int flags = 0,
              int character = -1) {
-    if (queueCount == QueueSize) {
-        return false;
-    }
-    const int at = (queueHead + queueCount) % QueueSize;
-    queue[at] = MSG{window, message, wParam, lParam, 0, {0, 0}};
-    queuedFlags[at] = flags;
-    queuedChars[at] = character;
-    ++queueCount;
-    return true;
+    return ringPost(queue, {MSG{window, message, wParam, lParam, 0, {0, 0}}, flags, character});
 }
 
 PlatformWindow* windowNeedingPaint() {
@@ -77,40 +65,19 @@ void pumpEvents() {
 } // namespace
 
 void purgeMessages(PlatformWindow* window) {
-    int kept = 0;
-    for (int i = 0; i < queueCount; ++i) {
-        const int from = (queueHead + i) % QueueSize;
-        if (queue[from].hwnd != window) {
-            const int to = (queueHead + kept) % QueueSize;
-            queue[to] = queue[from];
-            queuedFlags[to] = queuedFlags[from];
-            queuedChars[to] = queuedChars[from];
-            ++kept;
-        }
-    }
-    queueCount = kept;
+    ringPurge(queue, window);
 }
 
 BOOL PeekMessageA(MSG* message, HWND window, UINT, UINT, UINT removeFlags) {
     pumpEvents();
-    for (int i = 0; i < queueCount; ++i) {
-        const int at = (queueHead + i) % QueueSize;
-        if (window && queue[at].hwnd != window) {
-            continue;
-        }
-        *message = queue[at];
-        if ((removeFlags & PM_REMOVE) != 0) {
-            takenFlags = queuedFlags[at];
-            takenChar = queuedChars[at];
-            for (int j = i; j > 0; --j) { // close the gap, keeping the order
-                const int to = (queueHead + j) % QueueSize;
-                const int from = (queueHead + j - 1) % QueueSize;
-                queue[to] = queue[from];
-                queuedFlags[to] = queuedFlags[from];
-                queuedChars[to] = queuedChars[from];
-            }
-            queueHead = (queueHead + 1) % QueueSize;
-            --queueCount;
+    // The oldest message for the window asked for (any when null).
+    const bool remove = (removeFlags & PM_REMOVE) != 0;
+    QueuedMessage queued;
+    if (remove ? ringTake(queue, window, &queued) : ringPeek(queue, window, &queued)) {
+        *message = queued.message;
+        if (remove) {
+            takenFlags = queued.modifiers;
+            takenChar = queued.character;
         }
         return 1;
     }
@@ -131,7 +98,7 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT, UINT, UINT removeFlags) {
 
 BOOL WaitMessage() {
     pumpEvents();
-    if (queueCount == 0 && !quitPosted && !windowNeedingPaint()) {
+    if (queue.count == 0 && !quitPosted && !windowNeedingPaint()) {
         emberletWait(-1);
     }
     return 1;
@@ -139,7 +106,7 @@ BOOL WaitMessage() {
 
 DWORD MsgWaitForMultipleObjects(DWORD, const HANDLE*, BOOL, DWORD milliseconds, DWORD) {
     pumpEvents();
-    if (queueCount != 0 || quitPosted) {
+    if (queue.count != 0 || quitPosted) {
         return WAIT_OBJECT_0;
     }
     const int wait =
