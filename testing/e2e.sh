@@ -93,24 +93,28 @@ manages_screen() {
 PROGRAM_ARGS=()
 PROGRAMS_STARTED=0
 start_program() {
-    local settings=() fifo
+    local settings=() fifo err
     while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
         settings+=("$1")
         shift
     done
+    # The standard error's file is opened here rather than in the background job, so that it
+    # is the program's once start_program returns (keep_program renames it).
+    exec {err}>"$PROGRAM_ERR"
     if [ -n "$COMPOSITOR_PID" ]; then
-        # A fifo of its own: one kept program's filter may not have opened its fifo yet.
+        # A fifo of its own: a kept program and its filter may not have opened theirs yet.
         fifo=$PROGRAM_ERR.fifo$((++PROGRAMS_STARTED))
         mkfifo "$fifo"
         sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface/p;d};p' \
-            <"$fifo" >"$PROGRAM_ERR" &
+            <"$fifo" >&"$err" {err}>&- &
         FILTER_PID=$!
         "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
-            "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$fifo" &
+            "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$fifo" {err}>&- &
     else
-        env "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$PROGRAM_ERR" &
+        env "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>&"$err" {err}>&- &
     fi
     PROGRAM_PID=$!
+    exec {err}>&-
 }
 
 # Several programs at once: keep_program NAME sets the one started last aside under NAME, its
