@@ -43,6 +43,10 @@ done
 start_xvfb
 for moment in fire box box box; do
     start_compositor weston
+    # The keyboard focus goes to the compositor's window once, and its pointer to the bottom
+    # right corner of the output, off the help box, as in the compositors' own test.
+    focus "$COMPOSITOR_WINDOW"
+    xdotool mousemove $((COMPOSITOR_OUTPUT[0] - 2)) $((COMPOSITOR_OUTPUT[1] - 2))
     start_program
     wait_err 'set_app_id\("zenity"\)' 1 10 || fail "no help box (zenity) within 10 s"
     if [ "$moment" = fire ]; then
@@ -50,7 +54,7 @@ for moment in fire box box box; do
         # Under load zenity can have the focus a moment before it takes keys: OK again if the
         # first press made no window.
         for _ in 1 2 3; do
-            type_key "$COMPOSITOR_WINDOW" Return
+            xdotool key Return
             wait_err 'set_app_id\("emberlet"\)' 1 3 && break
         done
         wait_err 'set_title\("Emberlet - [0-9.e+]+ fps"\)' 1 10 || fail "no frame-rate title within 10 s of OK"

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # The program as a screen saver's module under Xvfb, in a window made here as a screen saver
 # makes one: given by --window-id, by XSCREENSAVER_WINDOW (alone and with --root) and, for
-# --root alone, the root window. Each time it draws the fire into that window with no help box,
-# at 30 frames a second, and ends by SIGTERM or SIGHUP (status 128 + the signal) as
-# xscreensaver's own modules do; in the first run it also follows a resize of the window and
-# ignores every key. When the window goes the run ends with status 0, or by the SIGTERM sent just
-# before. A window id that names no window ends the run with status 1 and a line naming it.
-# With --fps alone, xscreensaver's switch, the frame rate is drawn in the lower left corner.
+# --root alone, the root window. Each time it draws the fire into that window with no help box
+# (at 30 frames a second, which screensaver_rate_test.sh measures apart), and ends by SIGTERM
+# or SIGHUP (status 128 + the signal) as xscreensaver's own modules do; in the first run it
+# also follows a resize of the window and ignores every key. When the window goes the run ends
+# with status 0, or by the SIGTERM sent just before. A window id that names no window ends the
+# run with status 1 and a line naming it. With --fps alone, xscreensaver's switch, the frame
+# rate is drawn in the lower left corner.
 # Usage: screensaver_test.sh PROGRAM VIEW_POINTS HOST_WINDOW [ARTIFACT_DIR]
 VIEW_POINTS=$2
 HOST_WINDOW=$3
@@ -51,13 +52,10 @@ terminate() {
 start_xvfb
 start_host 640 480
 
-# --window-id: the fire in the window, at the module's 30 frames a second.
+# --window-id: the fire in the window.
 start_program --window-id "$host"
 wait_module "$host" module
-rate=$(mean_title_rate "$module" 3)
-awk -v r="$rate" 'BEGIN { exit !(r >= 27 && r <= 33) }' ||
-    fail "the module drew $rate frames a second, expected 30 within 10 %"
-sleep 2 # a flame lives 3 s: the fire has built up
+sleep 3 # a flame lives 3 s: the fire has built up
 picture=$(screenshot "$host" module_640x480.png)
 fire_in_place "$picture" 640x480
 
@@ -80,7 +78,7 @@ xdotool windowsize "$host" 400 300
 wait_output 3 same_size "$module" 400 300 >/dev/null || fail "the module did not follow the resize to 400x300"
 sleep 0.2
 fire_in_place "$(screenshot "$host" module_400x300.png)" 400x300
-echo "--window-id: $rate fps, keys ignored, resize followed"
+echo "--window-id: keys ignored, resize followed"
 terminate TERM --window-id
 
 # XSCREENSAVER_WINDOW names the window, alone or with --root as the screen saver's list has it.

@@ -3,7 +3,8 @@
 # Windows paths, and Wine's session ended with the test. Keys go to a window after the window
 # manager activated it (under Openbox, keys sent to a window that is not active are lost), and
 # the pointer stays where the test put it (a screen saver ends when it moves).
-# Usage: source e2e_lib.sh WINE_RUN EXE|ZIP ARTIFACT_DIR; WINE_DIR is the runner's Wine folder.
+# Usage: source e2e_lib.sh WINE_RUN EXE|ZIP ARTIFACT_DIR; WINE_RUN and WINE_DIR are then the
+# test's own runner and Wine folder.
 # Given the zip, the tests run the program it holds, unpacked as a user would.
 WINE_RUN=$1
 EXE=$2
@@ -24,11 +25,27 @@ wine_session_end() {
     WINEPREFIX=$WINE_DIR/prefix wineserver -k 2>/dev/null || true
     WINEPREFIX=$WINE_DIR/prefix wineserver -w 2>/dev/null || true
 }
-# The prefix is made before the first display opens, and no earlier session of it (bound to
-# another display) is left.
-"$WINE_RUN" || fail "the Wine prefix could not be made"
-wine_session_end
-trap 'cleanup; wine_session_end' EXIT
+
+# The test runs in a copy of the build's prefix, made once by the runner: a Wine session keeps
+# the display it started on, so each test has its own session and the tests run side by side.
+# A test run from another (the installer's end-to-end run of what it installed) keeps the copy
+# it was given.
+if [ ! -f "$WINE_DIR/copy" ]; then
+    "$WINE_RUN" || fail "the Wine prefix could not be made"
+    own_wine=$ARTIFACTS/wine
+    rm -rf "$own_wine"
+    mkdir -p "$own_wine"
+    cp -a "$WINE_DIR/prefix" "$own_wine/prefix" || fail "cannot copy the Wine prefix"
+    touch "$own_wine/ready" "$own_wine/copy"
+    sed "s|'$WINE_DIR'|'$own_wine'|" "$WINE_RUN" >"$ARTIFACTS/wine-run"
+    chmod +x "$ARTIFACTS/wine-run"
+    WINE_RUN=$ARTIFACTS/wine-run PROGRAM=$ARTIFACTS/wine-run WINE_DIR=$own_wine
+    trap 'cleanup; wine_session_end; rm -rf "$own_wine"' EXIT
+else
+    # No earlier session of the copy (bound to another display) is left.
+    wine_session_end
+    trap 'cleanup; wine_session_end' EXIT
+fi
 
 # The Windows path of a file here: Wine's drive Z: is the root folder.
 wine_path() {
