@@ -16,24 +16,37 @@ PROGRAM_PID=
 FILTER_PID=
 HOST_PID=
 PROGRAM_ERR=$(mktemp)
+declare -A KEPT_PID=() KEPT_FILTER=() # the programs set aside by keep_program, by name
 
 fail() {
+    local name
     echo "FAIL: $*" >&2
     if [ -s "$PROGRAM_ERR" ]; then
         echo "--- program's standard error:" >&2
         cat "$PROGRAM_ERR" >&2
     fi
+    for name in "${!KEPT_PID[@]}"; do
+        if [ -s "$PROGRAM_ERR.$name" ]; then
+            echo "--- standard error of the program kept as $name:" >&2
+            cat "$PROGRAM_ERR.$name" >&2
+        fi
+    done
     exit 1
 }
 
 cleanup() {
-    if [ -n "$PROGRAM_PID" ] && kill -0 "$PROGRAM_PID" 2>/dev/null; then
-        kill -9 "$PROGRAM_PID" 2>/dev/null || true
-    fi
+    local pid
+    for pid in "$PROGRAM_PID" "${KEPT_PID[@]}"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill -9 "$pid" 2>/dev/null || true
+        fi
+    done
     end_host
-    if [ -n "$FILTER_PID" ]; then
-        kill "$FILTER_PID" 2>/dev/null || true
-    fi
+    for pid in "$FILTER_PID" "${KEPT_FILTER[@]}"; do
+        if [ -n "$pid" ]; then
+            kill "$pid" 2>/dev/null || true
+        fi
+    done
     if [ -n "$WM_PID" ]; then
         kill "$WM_PID" 2>/dev/null || true
     fi
@@ -42,7 +55,7 @@ cleanup() {
     fi
     stop_compositor
     stop_xvfb
-    rm -f "$PROGRAM_ERR" "$PROGRAM_ERR.fifo"
+    rm -f "$PROGRAM_ERR" "$PROGRAM_ERR".*
 }
 trap cleanup EXIT
 
@@ -78,24 +91,52 @@ manages_screen() {
 # check there also leaves SDL's Wayland driver's own to it (lsan_wayland.supp). PROGRAM_ARGS
 # come before the arguments (a runner's program to run).
 PROGRAM_ARGS=()
+PROGRAMS_STARTED=0
 start_program() {
-    local settings=()
+    local settings=() fifo err
     while [ $# -gt 0 ] && [[ $1 == [A-Za-z_]*=* ]]; do
         settings+=("$1")
         shift
     done
+    # The standard error's file is opened here rather than in the background job, so that it
+    # is the program's once start_program returns (keep_program renames it).
+    exec {err}>"$PROGRAM_ERR"
     if [ -n "$COMPOSITOR_PID" ]; then
-        rm -f "$PROGRAM_ERR.fifo"
-        mkfifo "$PROGRAM_ERR.fifo"
+        # A fifo of its own: a kept program and its filter may not have opened theirs yet.
+        fifo=$PROGRAM_ERR.fifo$((++PROGRAMS_STARTED))
+        mkfifo "$fifo"
         sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface/p;d};p' \
-            <"$PROGRAM_ERR.fifo" >"$PROGRAM_ERR" &
+            <"$fifo" >&"$err" {err}>&- &
         FILTER_PID=$!
         "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \
-            "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$PROGRAM_ERR.fifo" &
+            "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$fifo" {err}>&- &
     else
-        env "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>"$PROGRAM_ERR" &
+        env "${settings[@]}" "$PROGRAM" ${PROGRAM_ARGS[@]+"${PROGRAM_ARGS[@]}"} "$@" 2>&"$err" {err}>&- &
     fi
     PROGRAM_PID=$!
+    exec {err}>&-
+}
+
+# Several programs at once: keep_program NAME sets the one started last aside under NAME, its
+# process (also in KEPT_PID[NAME]) and its standard error, whose file is renamed (the program
+# goes on writing to it), so that start_program can start the next. use_program NAME makes a
+# kept one the current program again, for wait_exit, expect_exit, err_count and fail; the
+# current one must have been kept or waited for. cleanup ends the kept ones too.
+keep_program() {
+    [ -n "$PROGRAM_PID" ] || fail "keep_program $1: no program started"
+    KEPT_PID[$1]=$PROGRAM_PID
+    KEPT_FILTER[$1]=$FILTER_PID
+    mv "$PROGRAM_ERR" "$PROGRAM_ERR.$1"
+    PROGRAM_PID=
+    FILTER_PID=
+}
+use_program() {
+    [ -n "${KEPT_PID[$1]:-}" ] || fail "use_program $1: no program kept as $1"
+    [ -z "$PROGRAM_PID" ] || fail "use_program $1: the current program is neither kept nor waited for"
+    PROGRAM_PID=${KEPT_PID[$1]}
+    FILTER_PID=${KEPT_FILTER[$1]}
+    mv "$PROGRAM_ERR.$1" "$PROGRAM_ERR"
+    unset "KEPT_PID[$1]" "KEPT_FILTER[$1]"
 }
 
 # How many lines of the program's standard error match the extended regex $1.
@@ -152,6 +193,18 @@ since() {
 # Windows of the program's own class (the effect window), one id per line.
 program_windows() {
     class_windows emberlet
+}
+
+# The window of the program's class that process $1 made (its _NET_WM_PID), or "": one
+# program's among those of several.
+window_of_process() {
+    local id
+    for id in $(program_windows); do
+        if xprop -id "$id" _NET_WM_PID 2>/dev/null | grep -qx "_NET_WM_PID(CARDINAL) = $1"; then
+            echo "$id"
+            return 0
+        fi
+    done
 }
 
 # Minimises window $1 and waits until it has left the screen. The window manager may still be
