@@ -90,6 +90,21 @@ expected() {
         echo $((128 + $(kill -l "$2")))
     fi
 }
+# signal_each WHAT: sends each program kept as MODE-SIGNAL its signal, then checks that each
+# ends within 2 s of it with the status that signal gives in that mode.
+signal_each() {
+    local mode sig
+    for mode in program module; do
+        for sig in TERM INT HUP; do
+            signal_kept "$mode-$sig" "$sig"
+        done
+    done
+    for mode in program module; do
+        for sig in TERM INT HUP; do
+            ends_within "$mode-$sig" 2 "$(expected "$mode" "$sig")" "$1, $mode, SIG$sig"
+        done
+    done
+}
 # start_in MODE NAME: starts the program in that mode and keeps it as NAME.
 start_in() {
     if [ "$1" = module ]; then start_kept "$2" --root; else start_kept "$2"; fi
@@ -109,16 +124,7 @@ for mode in program module; do
     done
 done
 sleep 1
-for mode in program module; do
-    for sig in TERM INT HUP; do
-        signal_kept "$mode-$sig" "$sig"
-    done
-done
-for mode in program module; do
-    for sig in TERM INT HUP; do
-        ends_within "$mode-$sig" 2 "$(expected "$mode" "$sig")" "stopped at the start, $mode, SIG$sig"
-    done
-done
+signal_each "stopped at the start"
 for i in "${!arg_sets[@]}"; do
     ends_within "no-signal-$i" 7 1 "stopped server, ${arg_sets[i]:-no options}, no signal"
     grep -qx "emberlet: cannot open a display: DISPLAY=$DISPLAY does not answer (5 s)" "$PROGRAM_ERR" ||
@@ -167,16 +173,7 @@ for mode in program module; do
         kill -0 "${KEPT_PID[$mode-$sig]}" 2>/dev/null || fail "$mode-$sig ended while the server was stopped"
     done
 done
-for mode in program module; do
-    for sig in TERM INT HUP; do
-        signal_kept "$mode-$sig" "$sig"
-    done
-done
-for mode in program module; do
-    for sig in TERM INT HUP; do
-        ends_within "$mode-$sig" 2 "$(expected "$mode" "$sig")" "stopped mid-run, $mode, SIG$sig"
-    done
-done
+signal_each "stopped mid-run"
 resume_xvfb
 
 # ---- a Wayland compositor stopped before the start.
