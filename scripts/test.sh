@@ -112,6 +112,11 @@ windows() {
         cmake --preset windows -DEMBERLET_LINUX_BUILD="$root/build-windows/linux" >/dev/null ||
         return 1
     rm -rf build-windows/wine build-windows/wine.lock
+    # The tests without a display share the build's prefix, one after another and side by side.
+    # Its Wine server stays up for the whole suite: one that ends after an idle moment can reset
+    # the connection of a program starting just then, which on a loaded machine happens.
+    build-windows/wine-run || return 1
+    WINEPREFIX=$root/build-windows/wine/prefix wineserver -p || return 1
     local status=0
     env -u DISPLAY -u WAYLAND_DISPLAY \
         ctest --test-dir build-windows --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||

@@ -41,6 +41,8 @@ if [ ! -f "$WINE_DIR/copy" ]; then
     chmod +x "$ARTIFACTS/wine-run"
     WINE_RUN=$ARTIFACTS/wine-run PROGRAM=$ARTIFACTS/wine-run WINE_DIR=$own_wine
     trap 'cleanup; wine_session_end; rm -rf "$own_wine"' EXIT
+    # Its server lasts until the test ends the session, not only while a program runs.
+    WINEPREFIX=$own_wine/prefix wineserver -p || fail "the copy's Wine server did not start"
 else
     # No earlier session of the copy (bound to another display) is left.
     wine_session_end
