@@ -115,8 +115,11 @@ windows() {
     # The tests without a display share the build's prefix, one after another and side by side.
     # Its Wine server stays up for the whole suite: one that ends after an idle moment can reset
     # the connection of a program starting just then, which on a loaded machine happens.
+    # Wine's own services start with the session's first program and live as long as its
+    # server: a program here starts them, with no test's output to hold open.
     build-windows/wine-run || return 1
     WINEPREFIX=$root/build-windows/wine/prefix wineserver -p || return 1
+    DISPLAY='' build-windows/wine-run wineboot >/dev/null 2>&1 </dev/null || return 1
     local status=0
     env -u DISPLAY -u WAYLAND_DISPLAY \
         ctest --test-dir build-windows --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
