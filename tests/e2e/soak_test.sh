@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Two minutes of the real program under Xvfb and Openbox with the camera turning, the fire
 # paused and resumed, the window resized, minimised and restored over and over: the title
-# keeps reporting the frame rate, the resident size at the end is within 5 % of the size after
-# the first ten seconds, and ESC then ends the run with status 0.
+# keeps reporting the frame rate, the resident size at the end is within MAX_GROWTH_PERCENT
+# (4 %) of the size after the first quarter of the run, and ESC then ends the run with status 0.
 # Usage: soak_test.sh PROGRAM [ARTIFACT_DIR] [SECONDS] [MAX_GROWTH_PERCENT]
 # A MAX_GROWTH_PERCENT of "-" only reports the resident sizes: under AddressSanitizer the
 # quarantine of freed memory grows by design.
 DURATION=${3:-120}
-MAX_GROWTH=${4:-5}
+MAX_GROWTH=${4:-4}
 set -- "$1" "${2:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 STEP=0.5        # seconds between two actions
 CYCLE=10        # actions in one round; every round ends at the base size, resumed
-SETTLE=10       # two rounds have run by then: the reference resident size is taken
+# The reference resident size is taken after whole rounds, a quarter of the run and at least two:
+# the driver's and the allocator's pools keep growing for the first three to five rounds (in
+# steps of 1-5 MB, alone or under load), then hold to within a few kB for minutes. A leak
+# shows as growth in every round after that.
+SETTLE_ROUNDS=$(awk -v d="$DURATION" -v s="$STEP" -v c="$CYCLE" 'BEGIN {
+    r = int(d / 4 / (s * c)); print (r < 2 ? 2 : r) }')
+SETTLE=$(awk -v r="$SETTLE_ROUNDS" -v s="$STEP" -v c="$CYCLE" 'BEGIN { print r * s * c }')
 STALL_LIMIT=3.5 # longest time without a new title while the window is shown
 LOG=$ARTIFACTS/soak.log     # every sample and action
 FIGURES=$ARTIFACTS/soak.txt # the figures printed below
@@ -91,12 +97,12 @@ while awk -v t="$(since "$start")" -v d="$DURATION" 'BEGIN { exit !(t < d) }'; d
         esac
         step=$((step + 1))
     fi
-    # After two rounds every action has run twice and the window is back at its base size:
-    # the reference resident size. (One round leaves the allocator still finding its level.)
-    if [ -z "$rss_settled" ] && [ "$step" -ge $((2 * CYCLE)) ] &&
+    # After the settling rounds every action has run several times and the window is back at
+    # its base size: the reference resident size.
+    if [ -z "$rss_settled" ] && [ "$step" -ge $((SETTLE_ROUNDS * CYCLE)) ] &&
         awk -v t="$(since "$start")" -v s="$SETTLE" 'BEGIN { exit !(t >= s) }'; then
         rss_settled=$(rss_kb)
-        say "resident size after the first two rounds ($(since "$start") s): $rss_settled kB"
+        say "resident size after the settling rounds ($(since "$start") s): $rss_settled kB"
     fi
 
     title=$(title_of "$window")
@@ -123,7 +129,7 @@ while awk -v t="$(since "$start")" -v d="$DURATION" 'BEGIN { exit !(t < d) }'; d
     fi
     sleep 0.2
 done
-[ -n "$rss_settled" ] || fail "the soak ended before its first two rounds"
+[ -n "$rss_settled" ] || fail "the soak ended before its settling rounds"
 
 # The end as at the reference: the base size, shown, resumed; then the resident size.
 if [ "$minimised" -eq 1 ]; then
