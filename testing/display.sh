@@ -107,6 +107,11 @@ title_of() {
     xwininfo -id "$1" 2>/dev/null | sed -n 's/^xwininfo: Window id: 0x[0-9a-f]* "\(.*\)"$/\1/p'
 }
 
+# has_rate_title WINDOW: the window's title ends in a frame rate.
+has_rate_title() { [[ $(title_of "$1") =~ fps$ ]]; }
+# retitled_from WINDOW TITLE: the window's title is no longer TITLE.
+retitled_from() { [ "$(title_of "$1")" != "$2" ]; }
+
 class_of() {
     xprop -id "$1" WM_CLASS 2>/dev/null | sed -n 's/^WM_CLASS(STRING) = //p'
 }

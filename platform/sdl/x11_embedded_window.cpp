@@ -100,6 +100,20 @@ Window xWindowOf(SDL_Window* window, Display** display = nullptr) {
     return xwindow;
 }
 
+// Puts a map or unmap notice of `child` on SDL's queue. SDL waits for that notice after mapping
+// or unmapping a window, and none comes from the server once the parent has taken the child
+// with it.
+template <typename Notice>
+void putBackNotice(Display* display, Window child, int type, Notice XEvent::*member) {
+    XEvent event = {};
+    Notice& notice = event.*member;
+    notice.type = type;
+    notice.display = display;
+    notice.event = child;
+    notice.window = child;
+    XPutBackEvent(display, &event);
+}
+
 } // namespace
 
 void catchEmbeddedWindowErrors() {
@@ -162,14 +176,8 @@ void destroyChildSdlWindow(PlatformWindow* window) {
     Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
     if (child != None) {
         // SDL hides a window before it destroys it, and then waits for the window's unmap.
-        // The child may already have gone with its parent, and then no unmap would ever come:
-        // one is put on SDL's queue for the wait to find.
-        XEvent unmapped = {};
-        unmapped.xunmap.type = UnmapNotify;
-        unmapped.xunmap.display = sdlDisplay;
-        unmapped.xunmap.event = child;
-        unmapped.xunmap.window = child;
-        XPutBackEvent(sdlDisplay, &unmapped);
+        // The child may already have gone with its parent, and then no unmap would ever come.
+        putBackNotice(sdlDisplay, child, UnmapNotify, &XEvent::xunmap);
     }
     SDL_DestroyWindow(window->sdlWindow);
     if (sdlDisplay) {
@@ -270,13 +278,8 @@ void showChildWindow(PlatformWindow* window) {
     const Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
     if (child != None) {
         // SDL maps the window and then waits for its MapNotify, which never comes once the
-        // parent has taken the child with it: one is put on SDL's queue for the wait to find.
-        XEvent mapped = {};
-        mapped.xmap.type = MapNotify;
-        mapped.xmap.display = sdlDisplay;
-        mapped.xmap.event = child;
-        mapped.xmap.window = child;
-        XPutBackEvent(sdlDisplay, &mapped);
+        // parent has taken the child with it.
+        putBackNotice(sdlDisplay, child, MapNotify, &XEvent::xmap);
     }
     SDL_ShowWindow(window->sdlWindow);
     if (window->parentIsRoot && watch()) {

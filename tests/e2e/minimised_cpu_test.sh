@@ -11,9 +11,6 @@ source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 MAX_PERCENT=5
 
-# Print something once the window has a title other than $1.
-retitled() { [ "$(title_of "$window")" = "$1" ] || echo retitled; }
-
 start_xvfb
 start_window_manager
 open_effect_window window
@@ -32,7 +29,7 @@ awk -v m="$minimised" -v max="$MAX_PERCENT" 'BEGIN { exit !(m < max) }' ||
 
 restored_at=$EPOCHREALTIME
 restore_window "$window" || fail "the window is not shown after restoring it"
-wait_output 3 retitled "$minimised_title" >/dev/null ||
+wait_until 3 retitled_from "$window" "$minimised_title" ||
     fail "no new frame-rate title within 3 s of restoring"
 echo "new frame-rate title $(since "$restored_at") s after restoring"
 

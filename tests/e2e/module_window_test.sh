@@ -13,9 +13,6 @@ source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
 MAX_PERCENT=2
 
-retitled_from() { [ "$(title_of "$1")" != "$2" ]; }
-has_rate() { [[ $(title_of "$1") =~ fps$ ]]; }
-
 start_xvfb -screen 1 320x240x24
 
 # ---- the window destroyed at a moment of the start or of the first frames. Gone before the
@@ -49,7 +46,7 @@ inner=$host
 inner_pid=$HOST_PID
 start_program --window-id "$inner"
 module=$(wait_output 5 program_windows) || fail "no module window within 5 s"
-wait_until 3 has_rate "$module" || fail "no frame-rate title within 3 s"
+wait_until 3 has_rate_title "$module" || fail "no frame-rate title within 3 s"
 start_host 400 300
 outer=$host
 xdotool windowreparent "$inner" "$outer"

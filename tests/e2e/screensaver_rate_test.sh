@@ -7,13 +7,11 @@ export HOST_WINDOW=$2 # for start_host
 set -- "$1" "${3:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
-has_rate() { [[ $(title_of "$1") =~ fps$ ]]; }
-
 start_xvfb
 start_host 640 480
 start_program --window-id "$host"
 module=$(wait_output 5 program_windows) || fail "no module window within 5 s"
-wait_until 3 has_rate "$module" || fail "no frame-rate title within 3 s"
+wait_until 3 has_rate_title "$module" || fail "no frame-rate title within 3 s"
 rate=$(mean_title_rate "$module" 3)
 awk -v r="$rate" 'BEGIN { exit !(r >= 27 && r <= 33) }' ||
     fail "the module drew $rate frames a second, expected 30 within 10 %"

@@ -26,13 +26,11 @@ module_in() {
 wait_module() {
     local id
     id=$(wait_output 5 module_in "$1") || fail "no window of the program inside $1 within 5 s"
-    wait_output 3 retitled "$id" >/dev/null || fail "no frame-rate title within 3 s"
+    wait_until 3 has_rate_title "$id" || fail "no frame-rate title within 3 s"
     [ -z "$(xwininfo -root -children | grep -F '"Emberlet":' || true)" ] ||
         fail "a top-level Emberlet window (the help box?) appeared"
     printf -v "$2" %s "$id"
 }
-retitled() { [[ $(title_of "$1") =~ fps$ ]] && echo yes; }
-
 # The child fills the parent: both of size $2x$3.
 same_size() {
     eval "$(xdotool getwindowgeometry --shell "$1")"
