@@ -14,9 +14,9 @@ source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 STEP=0.5        # seconds between two actions
 CYCLE=10        # actions in one round; every round ends at the base size, resumed
 # The reference resident size is taken after whole rounds, a quarter of the run and at least two:
-# the driver's and the allocator's pools keep growing for the first three to five rounds (in
-# steps of 1-5 MB, alone or under load), then hold to within a few kB for minutes. A leak
-# shows as growth in every round after that.
+# the main heap, where the driver and the window system allocate, grows in steps of 1-5 MB over
+# the first rounds (mostly the first five, under load once in the eighth), alone or beside other
+# work, then holds to within a few kB for minutes. A leak grows in every round.
 SETTLE_ROUNDS=$(awk -v d="$DURATION" -v s="$STEP" -v c="$CYCLE" 'BEGIN {
     r = int(d / 4 / (s * c)); print (r < 2 ? 2 : r) }')
 SETTLE=$(awk -v r="$SETTLE_ROUNDS" -v s="$STEP" -v c="$CYCLE" 'BEGIN { print r * s * c }')
