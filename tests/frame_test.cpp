@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "render/frame.h"
@@ -35,6 +36,10 @@ struct TitleCase {
     float interval; // seconds from the first frame to the reporting frame
     const char* expected;
 };
+
+void PrintTo(const TitleCase& c, std::ostream* out) {
+    *out << c.frames << " frames over " << c.interval << " s: \"" << c.expected << '"';
+}
 
 class TitleRate : public RenderTest, public ::testing::WithParamInterface<TitleCase> {};
 
@@ -90,6 +95,10 @@ struct StepCase {
     float scale;
     int animating;
 };
+
+void PrintTo(const StepCase& c, std::ostream* out) {
+    *out << c.name << ": delta " << c.delta << ", scale " << c.scale;
+}
 
 class SceneStep : public RenderTest, public ::testing::WithParamInterface<StepCase> {};
 

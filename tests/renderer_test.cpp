@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 #include <string>
 
 #include "render/frame.h"
@@ -166,6 +167,10 @@ struct ShapeCase {
     float aspect;
     ViewBounds bounds;
 };
+
+void PrintTo(const ShapeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ViewVolumeShapes : public RenderTest, public ::testing::WithParamInterface<ShapeCase> {};
 
