@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The frame-rate cap under Xvfb and Openbox: at --fps 30 the program keeps to 30 frames a
+# The frame-rate cap under Xvfb and Openbox: at --fps 20 the program keeps to 20 frames a
 # second (within 10 % over 5 s) and uses at most half the processor time it takes uncapped;
 # between frames it waits for messages, so at --fps 1 a key acts in the next frame and the close
 # box ends the run at once, not at the next frame.
@@ -8,10 +8,12 @@ SEND_DELETE=$2
 set -- "$1" "${3:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
-# Processor time goes with the frames drawn, so a cap of 60 on a loaded machine that draws only
-# some 110 frames a second uncapped takes just over half by nature; 30 stays well under half
-# wherever the uncapped rate is above 60.
-CAP=30
+# Processor time goes with the frames drawn, and a frame drawn after a wait costs more than one
+# drawn straight after the last (the renderer's threads wake up again): about 1.3 times as much
+# beside a second copy of the suite, where the uncapped rate fell to 76 frames a second. There a
+# cap of 30 took 51 % of the uncapped time by nature; 20 stays well under half wherever the
+# uncapped rate is above 55. A loop that spun between frames would take about all of it.
+CAP=20
 
 # Runs the program with arguments $@ for five seconds of steady fire; sets CPU (% of a core)
 # and RATE (the title's mean frame rate).

@@ -94,7 +94,11 @@ on_this_display() {
 }
 module_pid=$(on_this_display | head -n1)
 [ -n "$module_pid" ] || fail "no module process on $DISPLAY"
-sleep 3 # a flame lives 3 s: the fire has built up
+# The first frame-rate title comes a second after the first frame; a flame lives 3 s, so two
+# seconds more and the fire has built up. (On a loaded machine the first frame can come seconds
+# after the window.)
+wait_until 10 has_rate_title "$window" || fail "the module drew no frame-rate title within 10 s"
+sleep 2
 eval "$(xdotool getwindowgeometry --shell "$window")"
 fire_in_place "$(screenshot root xscreensaver.png)" "${WIDTH}x${HEIGHT}"
 echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT}, module pid $module_pid"
@@ -112,7 +116,7 @@ echo "-cycle: ${line#*: *: }"
 new_module() { on_this_display | grep -vx "$module_pid"; }
 module_pid=$(wait_output 10 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
 # The new module is stopped only once it draws: its window's title shows the rate.
-drawing() { local w; for w in $(program_windows); do [[ $(title_of "$w") =~ fps$ ]] && echo "$w"; done; }
+drawing() { local w; for w in $(program_windows); do has_rate_title "$w" && echo "$w"; done; }
 wait_output 20 drawing >/dev/null || fail "the module started again by -cycle did not draw within 20 s (log: $saver_log)"
 
 command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
