@@ -102,7 +102,8 @@ while awk -v t="$(since "$start")" -v d="$DURATION" 'BEGIN { exit !(t < d) }'; d
     if [ -z "$rss_settled" ] && [ "$step" -ge $((SETTLE_ROUNDS * CYCLE)) ] &&
         awk -v t="$(since "$start")" -v s="$SETTLE" 'BEGIN { exit !(t >= s) }'; then
         rss_settled=$(rss_kb)
-        say "resident size after the settling rounds ($(since "$start") s): $rss_settled kB"
+        settled_at=$(since "$start")
+        say "resident size after the settling rounds ($settled_at s): $rss_settled kB"
     fi
 
     title=$(title_of "$window")
@@ -142,7 +143,7 @@ fi
 sleep 1
 rss_end=$(rss_kb)
 growth=$(awk -v a="$rss_settled" -v b="$rss_end" 'BEGIN { printf "%.2f", 100 * (b - a) / a }')
-say "resident size: $rss_settled kB after $SETTLE s, $rss_end kB at the end" \
+say "resident size: $rss_settled kB after $settled_at s, $rss_end kB at the end" \
     "($growth %), peak $rss_peak kB"
 say "frame-rate titles: $titles, from $fps_min to $fps_max fps" \
     "($shown_min fps the lowest over a second with the window shown throughout)"
