@@ -19,7 +19,7 @@ run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # screen saver's test.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
            appstream man-db openbox weston sway mutter kwin-wayland kwin-style-breeze cage
-           xwayland dbus-daemon procps clang libclang-rt-14-dev libxdamage-dev xscreensaver
+           xwayland dbus-daemon procps clang libclang-rt-dev libxdamage-dev xscreensaver
            xscreensaver-gl)
 lint_pkgs=(clang-format clang-tidy cppcheck shellcheck)
 package_pkgs=(dpkg-dev file lintian)
@@ -56,6 +56,19 @@ for p in "${want[@]}"; do
     fi
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
+
+# The names above are those of Debian 12 (bookworm) and 13 (trixie); the versioned ones follow
+# each release's defaults (libclang-rt-dev is the default clang's). Elsewhere apt would fail on
+# a name it does not know, so say that once instead.
+release=$(. /etc/os-release 2>/dev/null && echo "${ID:-unknown} ${VERSION_ID:-}")
+case "$release" in
+"debian 12" | "debian 13") ;;
+*)
+    echo "scripts/deps.sh: these package names are Debian 12's and 13's, and this system is" \
+        "'${release% }'; install the equivalents of: ${missing[*]}" >&2
+    exit 1
+    ;;
+esac
 
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
