@@ -73,9 +73,12 @@ launch_compositor() {
                 sway --config "$COMPOSITOR_RUNTIME/config/sway" >"$log" 2>&1 &
         else
             chown -R nobody "$COMPOSITOR_RUNTIME"
-            # cage runs one client and ends with it; it gets one that lasts as long as cage.
+            # cage runs one client and ends with it; it gets one that lasts as long as cage, and
+            # whose end is how stop_compositor ends cage (cage 0.2 answers SIGTERM by waiting
+            # for its client).
             compositor_env "${wlroots[@]}" "${as_nobody[@]}" cage -- \
-                sh -c 'while kill -0 $PPID 2>/dev/null; do sleep 0.2; done' >"$log" 2>&1 &
+                sh -c 'echo $$ >"$0/client"; while kill -0 $PPID 2>/dev/null; do sleep 0.2; done' \
+                "$COMPOSITOR_RUNTIME" >"$log" 2>&1 &
         fi
         ;;
     mutter)
@@ -135,6 +138,10 @@ click_in_weston() {
 
 stop_compositor() {
     local pid
+    # (cage's one client first, as its end ends cage)
+    if [ "$COMPOSITOR" = cage ] && [ -s "$COMPOSITOR_RUNTIME/client" ]; then
+        kill "$(cat "$COMPOSITOR_RUNTIME/client")" 2>/dev/null || true
+    fi
     for pid in $COMPOSITOR_PID $COMPOSITOR_BUS_PID; do
         kill "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true

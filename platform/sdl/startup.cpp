@@ -14,6 +14,7 @@
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland_decorations.h"
+#include "platform/sdl/wayland_log.h"
 #include "platform/sdl/x11_display_connection.h"
 #include "platform/sdl/x11_embedded_window.h"
 
@@ -120,6 +121,7 @@ int main(int argc, char* argv[]) {
     // the run also while a display that does not answer holds it.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catchEndSignals();
+    muteWaylandMessages();
     // Xlib and the Wayland library wait for a server's first answer without end: a server
     // that says nothing is given up on with the line below.
     const char* display = std::getenv("DISPLAY");
@@ -169,6 +171,7 @@ int main(int argc, char* argv[]) {
         SDL_Quit();
         return 1;
     }
+    passWaylandMessages();
     watchX11Connection();
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);

@@ -4,6 +4,13 @@
 // the help box as an HTML <dialog>, the page's title and end state, and WebGL 1 for the GL
 // subset. The program is never called from an event handler: handlers only queue, and a
 // suspended wait is woken.
+// The runtime's string functions: newer Emscriptens keep them in the library, where a function
+// that calls them must name them among its dependencies; older ones (3.1.6) have them in the
+// runtime itself and know no such names.
+function emberletRuntimeDeps(names) {
+  return names.filter(function (name) { return name in LibraryManager.library; });
+}
+
 mergeInto(LibraryManager.library, {
   $EMB: {
     events: [],       // [type, a, b, c], oldest first
@@ -73,6 +80,7 @@ mergeInto(LibraryManager.library, {
     window.emberletType = function (code) { if (!EMB.boxOpen) EMB.push(1, 0, code, 0); };
   },
 
+  emberletAddressOptions__deps: emberletRuntimeDeps(['$stringToUTF8']),
   emberletAddressOptions: function (out, size) {
     var words = [];
     new URLSearchParams(location.search).forEach(function (value, key) {
@@ -125,7 +133,7 @@ mergeInto(LibraryManager.library, {
 
   // The modal box: OK (and Cancel) as buttons; ENTER is OK, ESC is Cancel. IDOK 1, IDCANCEL 2.
   // The times it was shown and answered, and of the first frame, are kept for the benchmark.
-  emberletMessageBox__deps: ['$EMB'],
+  emberletMessageBox__deps: ['$EMB'].concat(emberletRuntimeDeps(['$UTF8ToString'])),
   emberletMessageBox: function (text, caption, flags) {
     text = UTF8ToString(text);
     caption = UTF8ToString(caption);
@@ -166,6 +174,7 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  emberletSetTitle__deps: emberletRuntimeDeps(['$UTF8ToString']),
   emberletSetTitle: function (text) { document.title = UTF8ToString(text); },
 
   emberletScreenSize: function (out) {
@@ -201,6 +210,7 @@ mergeInto(LibraryManager.library, {
     if (window.emberletEnded) window.emberletEnded(status);
   },
 
+  emberletDebug__deps: emberletRuntimeDeps(['$UTF8ToString']),
   emberletDebug: function (text) { console.debug(UTF8ToString(text)); },
 
   // ---- WebGL 1 under the GL subset ----
@@ -240,9 +250,11 @@ mergeInto(LibraryManager.library, {
     return 1;
   },
 
+  emberletGlDelete__deps: ['$EMB'],
   emberletGlDelete: function () { EMB.gl = null; },
 
   // Draws `count` vertices of 7 floats (x y z r g b a) as triangles under the 4x4 matrix.
+  emberletGlDraw__deps: ['$EMB'],
   emberletGlDraw: function (vertices, count, matrix) {
     var gl = EMB.gl, s = EMB.glState;
     if (!gl) return;
@@ -273,6 +285,7 @@ mergeInto(LibraryManager.library, {
   },
 
   // The fixed-function state that WebGL keeps as OpenGL does (the same enum values).
+  emberletGlSet__deps: ['$EMB'],
   emberletGlSet: function (what, a, b) {
     var gl = EMB.gl;
     if (!gl) return;
@@ -286,5 +299,6 @@ mergeInto(LibraryManager.library, {
     }
   },
 
+  emberletGlViewport__deps: ['$EMB'],
   emberletGlViewport: function (x, y, w, h) { if (EMB.gl) EMB.gl.viewport(x, y, w, h); },
 });

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Without a display the program prints one line on standard error, naming the displays it
 # tried, and exits with status 1: whether SDL is left to choose a driver or is told to use X11,
-# and whether DISPLAY and WAYLAND_DISPLAY are unset or name displays that do not exist. What
-# the libraries say on the way reaches standard error too.
+# and whether DISPLAY and WAYLAND_DISPLAY are unset or name displays that do not exist. The
+# line is all there is on standard error: what the libraries say on the way is left out.
 # Usage: no_display_test.sh PROGRAM
 set -euo pipefail
 PROGRAM=$1
@@ -47,9 +47,9 @@ for row in "${cases[@]}"; do
     echo "$what: $(cat "$err")"
 done
 
-# The libraries' own complaints are not held back (without XDG_RUNTIME_DIR the Wayland library
-# says so while SDL looks for a display), and the program's line comes last; with
-# XDG_RUNTIME_DIR unset or naming no folder that line names it as what is wrong.
+# With XDG_RUNTIME_DIR unset or naming no folder, the one line names it as what is wrong, and
+# nothing comes before it (the Wayland library would say so too, twice, while SDL looks for a
+# display).
 for runtime_dir in - /nonexistent/run; do
     what="XDG_RUNTIME_DIR ${runtime_dir/#-/unset}"
     settings=()
@@ -58,11 +58,10 @@ for runtime_dir in - /nonexistent/run; do
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "${settings[@]}" \
         timeout 20 "$PROGRAM" >"$out" 2>"$err" || status=$?
     [ "$status" -eq 1 ] || { echo "FAIL ($what): exit status $status, expected 1"; exit 1; }
-    { [ "$runtime_dir" != - ] || grep -q '^error: XDG_RUNTIME_DIR' "$err"; } &&
-        tail -n1 "$err" | grep -q '^emberlet: cannot open a display: .*XDG_RUNTIME_DIR' || {
-        echo "FAIL ($what): expected the Wayland library's complaint (if unset), then the line naming XDG_RUNTIME_DIR:"
+    [ "$(wc -l <"$err")" -eq 1 ] && grep -q '^emberlet: cannot open a display: .*XDG_RUNTIME_DIR' "$err" || {
+        echo "FAIL ($what): expected one line \"emberlet: cannot open a display: ...\" naming XDG_RUNTIME_DIR, got:"
         cat "$err"; exit 1
     }
-    echo "$what: $(head -n1 "$err") ... $(tail -n1 "$err")"
+    echo "$what: $(cat "$err")"
 done
 echo "PASS"

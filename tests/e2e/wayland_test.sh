@@ -9,8 +9,8 @@
 #   --fullscreen (no zenity on PATH: the line and the help text on standard error): the output
 #     filled from the start, the first F11 returns to the window, and the title bar's close
 #     button (sway's kill key: its bars have none) ends it with status 0.
-# At SCALE 2 only the fullscreen picture is checked: buffer scale 2, logs and flames at the
-# output's physical size, and the fine detail of a frame drawn at that size. With "xwayland"
+# At SCALE 2 only the fullscreen picture is checked: logs and flames at the output's physical
+# size, and the fine detail of a frame drawn at that size. With "xwayland"
 # instead of a scale the program is an X11 client of the compositor's Xwayland: OK on the help
 # box, the effect window and its frame-rate title, F11 filling the output and back, ESC.
 # On cage, a kiosk that fills its output with the one window and draws no title bars, the
@@ -140,14 +140,14 @@ if [ "$SCALE" != 1 ]; then
     start_program PATH="$nozenity" --fullscreen
     wait_effect_window 1
     rmdir "$nozenity"
-    # The window's own surface (the first of the program's, as there is no help box) draws at
-    # the output's scale.
+    # How the window's own surface (the first of the program's, as there is no help box)
+    # reaches the output's physical pixels is SDL's choice (a buffer scale in 2.26, a viewport
+    # in 2.32): only the picture below decides. The scale it set, if any, is for the log.
     surface=$(grep -m1 -oE 'get_xdg_surface\(new id xdg_surface@[0-9]+, wl_surface@[0-9]+' "$PROGRAM_ERR" |
         grep -oE 'wl_surface@[0-9]+' || true)
     [ -n "$surface" ] || fail "no xdg_surface in the protocol trace"
     scale=$({ grep -oE "$surface\.set_buffer_scale\([0-9]+\)" "$PROGRAM_ERR" || true; } | tail -n1 |
         sed "s/.*(\(.*\))/\1/")
-    [ "$scale" = "$SCALE" ] || fail "the window's surface ($surface) has buffer scale ${scale:-1}"
     fire=$(fullscreen_picture "wayland_fire_scale$SCALE")
     # The logs' edges, in the bottom quarter of the picture, as sharp as in a frame drawn at
     # the output's size, not those of one drawn at half of it and stretched (every 2x2 block
@@ -173,7 +173,7 @@ if [ "$SCALE" != 1 ]; then
         fail "the logs' edges are not as sharp as in a frame drawn at the output's size ($seen against $native)"
     key Escape
     expect_exit 6 0 "ESC"
-    echo "scale $SCALE: buffer scale $SCALE on $surface, the picture drawn at ${Output[0]}x${Output[1]}; ESC: status 0"
+    echo "scale $SCALE: the picture drawn at ${Output[0]}x${Output[1]} (buffer scale ${scale:-1} on $surface); ESC: status 0"
     echo "PASS"
     exit 0
 fi

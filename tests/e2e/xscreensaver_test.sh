@@ -37,7 +37,7 @@ if [ "$(id -u)" -eq 0 ]; then
     fi
 fi
 rm -rf "$saver_home"
-mkdir -p "$saver_home"
+mkdir -p "$saver_home/.cache" # (Mesa makes only the last folder of its cache's path)
 cat >"$saver_home/.xscreensaver" <<EOT
 mode: one
 selected: 0

@@ -17,7 +17,7 @@ export WINEARCH=win64
 # No X11 from the desktop the tests run in unless the test says which display.
 : "${DISPLAY:=}"
 
-mkdir -p "$HOME"
+mkdir -p "$XDG_CACHE_HOME" # (Mesa makes only the last folder of its cache's path)
 (
     flock 9
     if [ ! -f "$wine_dir/ready" ]; then
