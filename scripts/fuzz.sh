@@ -10,6 +10,8 @@ cmake --build build-fuzz -j "${EMBERLET_JOBS:-$(nproc)}" --target window_events_
 if [ $# -eq 0 ]; then
     exec ctest --test-dir build-fuzz --output-on-failure -L fuzz
 fi
+# The driver's own leaks are left out as in the sanitizer build (tests/lsan.supp).
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}
 work=build-fuzz/artifacts/fuzz
 mkdir -p "$work/corpus"
 exec build-fuzz/fuzz/window_events_fuzz -max_total_time="$1" -fork="${2:-4}" -max_len=512 \

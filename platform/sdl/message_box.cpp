@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <spawn.h>
@@ -52,14 +53,108 @@ std::vector<char*> zenityEnvironment() {
     return variables;
 }
 
+// Starts zenity with `args`, its standard output on the pipe's end `out`, its standard error
+// on /dev/null when `quiet`; gives posix_spawnp's result. An end signal waits until zenity is
+// known as the box's helper, so that it goes with the program; zenity itself starts with the
+// signals as they were.
+int spawnZenity(const char* const* args, int out, bool quiet, pid_t* child) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out, STDOUT_FILENO);
+    if (quiet) {
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<char*> environment = zenityEnvironment();
+    sigset_t previous;
+    blockEndSignals(true, &previous);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &previous);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+    int spawned = posix_spawnp(child, "zenity", &actions, &attributes, const_cast<char**>(args),
+                               environment.data());
+    if (spawned == 0) {
+        setBoxHelper(*child);
+    }
+    blockEndSignals(false, &previous);
+    posix_spawnattr_destroy(&attributes);
+    posix_spawn_file_actions_destroy(&actions);
+    return spawned;
+}
+
+// Reads the pipe's end `in` to its end into `text` (cut to its first line) and closes it.
+void readLine(int in, char* text, size_t size) {
+    size_t length = 0;
+    ssize_t got;
+    char buffer[256];
+    while ((got = read(in, buffer, sizeof buffer)) != 0) {
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            break;
+        }
+        size_t room = size - 1 - length;
+        size_t taken = size_t(got) < room ? size_t(got) : room;
+        std::memcpy(text + length, buffer, taken);
+        length += taken;
+    }
+    close(in);
+    text[length] = '\0';
+    text[std::strcspn(text, "\n")] = '\0';
+}
+
+// Waits for zenity's end; false (with `failure` set) when it cannot be waited for.
+bool waitForZenity(pid_t child, int* status) {
+    while (waitpid(child, status, 0) < 0) {
+        if (errno != EINTR) {
+            std::snprintf(failure, sizeof failure, "lost zenity: %s", std::strerror(errno));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The option that names the dialog's icon: zenity 4 takes --icon and warns on standard error
+// for the older --icon-name, which is all zenity 3 knows. zenity's version, asked once,
+// decides; when it cannot be read, the older form, which both take.
+const char* zenityIconOption() {
+    static const char* option = nullptr;
+    if (option) {
+        return option;
+    }
+    option = "--icon-name";
+    const char* const args[] = {"zenity", "--version", nullptr};
+    int out[2];
+    pid_t child = 0;
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        return option;
+    }
+    const int spawned = spawnZenity(args, out[1], true, &child);
+    close(out[1]);
+    if (spawned != 0) {
+        close(out[0]);
+        return option;
+    }
+    char version[64];
+    readLine(out[0], version, sizeof version);
+    int status = 0;
+    const bool ended = waitForZenity(child, &status);
+    setBoxHelper(0); // (reaped: its id may be another process's from here on)
+    if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::atoi(version) >= 4) {
+        option = "--icon";
+    }
+    return option;
+}
+
 // Runs zenity's question dialog with one button per label, as SDL does on Wayland, and waits
 // for it. Gives the index of the button pressed, -1 for a dialog closed without one, or -2
 // (with `failure` set) when the dialog never appeared.
 int runZenity(const char* text, const char* caption, const char* icon, const char* const* labels,
               int count) {
-    const char* args[16] = {"zenity",      "--question",  "--switch", "--no-wrap",
-                            "--no-markup", "--icon-name", icon,       "--title",
-                            caption,       "--text",      text};
+    const char* args[16] = {"zenity",      "--question",       "--switch", "--no-wrap",
+                            "--no-markup", zenityIconOption(), icon,       "--title",
+                            caption,       "--text",           text};
     int used = 11;
     for (int i = 0; i < count; ++i) {
         args[used++] = "--extra-button";
@@ -72,27 +167,8 @@ int runZenity(const char* text, const char* caption, const char* icon, const cha
         std::snprintf(failure, sizeof failure, "no pipe for zenity: %s", std::strerror(errno));
         return -2;
     }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> environment = zenityEnvironment();
-    // An end signal waits until zenity is known, so that it goes with the program; zenity
-    // itself starts with the signals as they were.
-    sigset_t previous;
-    blockEndSignals(true, &previous);
-    posix_spawnattr_t attributes;
-    posix_spawnattr_init(&attributes);
-    posix_spawnattr_setsigmask(&attributes, &previous);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
     pid_t child = 0;
-    int spawned = posix_spawnp(&child, "zenity", &actions, &attributes, const_cast<char**>(args),
-                               environment.data());
-    if (spawned == 0) {
-        setBoxHelper(child);
-    }
-    blockEndSignals(false, &previous);
-    posix_spawnattr_destroy(&attributes);
-    posix_spawn_file_actions_destroy(&actions);
+    const int spawned = spawnZenity(args, out[1], false, &child);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
@@ -101,32 +177,11 @@ int runZenity(const char* text, const char* caption, const char* icon, const cha
     }
 
     // The label of the button pressed, on one line.
-    char answer[64] = "";
-    size_t length = 0;
-    ssize_t got;
-    char buffer[256];
-    while ((got = read(out[0], buffer, sizeof buffer)) != 0) {
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        size_t room = sizeof answer - 1 - length;
-        size_t taken = size_t(got) < room ? size_t(got) : room;
-        std::memcpy(answer + length, buffer, taken);
-        length += taken;
-    }
-    close(out[0]);
-    answer[length] = '\0';
-    answer[std::strcspn(answer, "\n")] = '\0';
-
+    char answer[64];
+    readLine(out[0], answer, sizeof answer);
     int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-        if (errno != EINTR) {
-            std::snprintf(failure, sizeof failure, "lost zenity: %s", std::strerror(errno));
-            return -2;
-        }
+    if (!waitForZenity(child, &status)) {
+        return -2;
     }
     // A label is proof of a press whatever the exit code; only zenity prints one.
     for (int i = 0; i < count; ++i) {

@@ -2,7 +2,8 @@
 # The program in a Wayland session: a real compositor (weston, sway, mutter or KWin) with the
 # program as its client (no X display), keys typed into the compositor's window and screenshots
 # of it. One compositor serves every case:
-#   Cancel on the help box (its button, then Escape): status 0, no effect window;
+#   Cancel on the help box (its button, then Escape): status 0, no effect window, and nothing
+#     on standard error (from zenity either);
 #   OK: first title "Emberlet", then the frame rate; F11 fills the output, with logs and
 #     flames where the view puts them; ENTER holds the picture still, SPACE turns it, ENTER
 #     resumes, F11 returns to the window, ESC ends the run by itself with status 0;
@@ -191,7 +192,10 @@ for way in Cancel Escape; do
     fi
     expect_exit 5 0 "$way on the help box"
     [ "$(err_count "$EffectWindow")" -eq 0 ] || fail "an effect window was made after $way"
-    echo "$way on the help box: status 0, no effect window"
+    # Standard error holds the protocol trace and nothing else: zenity says nothing.
+    said=$(grep -v '^\[ *[0-9]' "$PROGRAM_ERR" || true)
+    [ -z "$said" ] || fail "$way on the help box: standard error holds more than the trace: $said"
+    echo "$way on the help box: status 0, no effect window, nothing on standard error"
 done
 
 # ---- OK, the fire, its keys and ESC
