@@ -4,8 +4,9 @@
 #   launch_compositor NAME [SCALE] [xwayland]   starts it on a 1024x768 output of that scale
 #                                               (KWin with xwayland: its Xwayland's DISPLAY
 #                                               and XAUTHORITY in $COMPOSITOR_RUNTIME/xwayland)
-#   "${COMPOSITOR_CLIENT[@]}" COMMAND...         runs a client of it (its runtime folder and
-#                                               socket; no X display but its own Xwayland's)
+#   "${COMPOSITOR_CLIENT[@]}" COMMAND...         runs a client of it (its runtime folder,
+#                                               socket and session bus; no X display but its
+#                                               own Xwayland's)
 #   COMPOSITOR_WINDOW                           its window on the Xvfb: keys and screenshots
 #   stop_compositor
 # Weston runs with its X11 backend, which gives it a seat with a keyboard and a pointer fed from
@@ -31,7 +32,7 @@ compositor_env() {
         XDG_DATA_HOME="$COMPOSITOR_RUNTIME/data" "$@"
 }
 
-# A private session bus for mutter and KWin, which both need one; sets DBUS_ADDRESS.
+# The session's private bus; sets DBUS_ADDRESS.
 start_session_bus() {
     local file=$COMPOSITOR_RUNTIME/bus
     compositor_env dbus-daemon --session --nofork --print-address=3 3>"$file" >/dev/null 2>&1 &
@@ -49,6 +50,8 @@ launch_compositor() {
     mkdir -p "$COMPOSITOR_RUNTIME"/{config,cache,data}
     log=$COMPOSITOR_RUNTIME/compositor.log
     local size="${COMPOSITOR_OUTPUT[0]}x${COMPOSITOR_OUTPUT[1]}"
+    # A session has its bus: mutter and KWin need it, and its clients (zenity's GTK) look for it.
+    start_session_bus || return 1
     case "$name" in
     weston)
         compositor_env weston --backend=x11-backend.so --socket=emberlet-test \
@@ -82,13 +85,11 @@ launch_compositor() {
         fi
         ;;
     mutter)
-        start_session_bus || return 1
         compositor_env DBUS_SESSION_BUS_ADDRESS="$DBUS_ADDRESS" GSETTINGS_BACKEND=memory \
             MUTTER_DEBUG_DUMMY_MODE_SPECS="$size" MUTTER_DEBUG_DUMMY_MONITOR_SCALES="$scale" \
             mutter --wayland --nested --no-x11 --wayland-display=emberlet-test >"$log" 2>&1 &
         ;;
     kwin)
-        start_session_bus || return 1
         # The installed binary carries a file capability (CAP_SYS_RESOURCE) that a container's
         # bounding set may lack, and then it cannot be run at all: a copy runs without it.
         cp /usr/bin/kwin_wayland "$COMPOSITOR_RUNTIME/kwin_wayland"
@@ -125,7 +126,7 @@ compositor_ready_or_gone() {
 
 set_compositor_client() {
     COMPOSITOR_CLIENT=(env -u DISPLAY XDG_RUNTIME_DIR="$COMPOSITOR_RUNTIME"
-        WAYLAND_DISPLAY="$COMPOSITOR_SOCKET")
+        WAYLAND_DISPLAY="$COMPOSITOR_SOCKET" DBUS_SESSION_BUS_ADDRESS="$DBUS_ADDRESS")
 }
 
 # Clicks the left button at ($1, $2) of weston's output. Weston follows the Xvfb's pointer
