@@ -12,14 +12,15 @@ run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # (import, convert, compare, identify; identify reads SVG through rsvg-convert from librsvg2-bin),
 # desktop-file-validate, appstreamcli, man, openbox, ps and pgrep (procps), the Wayland
 # compositors of the common desktops (weston, sway, mutter, KWin with its Breeze title bars,
-# cage; dbus-daemon for the private session bus mutter and KWin need, Xwayland for KWin's X11
-# path), and clang with libFuzzer for the fuzzing run; libxdamage-dev for the start-up
+# cage; dbus-daemon for the private session bus every compositor's session gets, with the
+# accessibility bus a desktop has (at-spi2-core), which zenity's GTK asks for; Xwayland for
+# KWin's X11 path), and clang with libFuzzer for the fuzzing run; libxdamage-dev for the start-up
 # measurement's probe, which sees windows being drawn through DAMAGE; xscreensaver and
 # xscreensaver-gl (its GL visual finder, which it needs to start a module marked GL) for the
 # screen saver's test.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
            appstream man-db openbox weston sway mutter kwin-wayland kwin-style-breeze cage
-           xwayland dbus-daemon procps clang libclang-rt-dev libxdamage-dev xscreensaver
+           xwayland dbus-daemon at-spi2-core procps clang libclang-rt-dev libxdamage-dev xscreensaver
            xscreensaver-gl)
 lint_pkgs=(clang-format clang-tidy cppcheck shellcheck)
 package_pkgs=(dpkg-dev file lintian)
