@@ -20,8 +20,8 @@ run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # screen saver's test.
 test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin desktop-file-utils
            appstream man-db openbox weston sway mutter kwin-wayland kwin-style-breeze cage
-           xwayland dbus-daemon at-spi2-core procps clang libclang-rt-dev libxdamage-dev xscreensaver
-           xscreensaver-gl)
+           xwayland dbus-daemon at-spi2-core procps clang libclang-rt-dev libxdamage-dev
+           xscreensaver xscreensaver-gl)
 lint_pkgs=(clang-format clang-tidy cppcheck shellcheck)
 package_pkgs=(dpkg-dev file lintian)
 # The Windows program: the mingw-w64 cross compiler (Win32 threads), GoogleTest's sources, the
