@@ -5,6 +5,7 @@
 # line is all there is on standard error: what the libraries say on the way is left out.
 # Usage: no_display_test.sh PROGRAM
 set -euo pipefail
+trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
 PROGRAM=$1
 export DBUS_SESSION_BUS_ADDRESS=disabled:
 runtime=$(mktemp -d)
