@@ -75,16 +75,13 @@ if [ -f "$entry" ]; then
     [ "$wm_class" = emberlet ] || fail "expected StartupWMClass=emberlet, got '$wm_class'"
 fi
 
-# The software-centre entry: valid (the one pedantic note, cid-contains-uppercase-letter, is for
-# the capitalised last part of the id, the common form of desktop ids such as org.gnome.Maps),
-# and it names the desktop entry, the program and this version.
+# The software-centre entry: valid, alone and in the installed tree, with no note but those
+# testing/appstream.sh accepts and gives its reasons for, and it names the desktop entry, the
+# program and this version.
 if [ -f "$metainfo" ]; then
-    out=$(appstreamcli validate --no-net --pedantic "$metainfo" 2>&1)
-    rc=$?
-    notes=$(grep -E '^ *[EWIP]: ' <<<"$out" | grep -v 'P: .*cid-contains-uppercase-letter')
-    [ $rc -eq 0 ] && [ -z "$notes" ] || fail "appstreamcli validate should pass, got (rc $rc): $out"
-    out=$(appstreamcli validate-tree --no-net "$prefix" 2>&1) ||
-        fail "appstreamcli validate-tree should pass on the installed tree, got: $out"
+    source "$(dirname "$0")/../testing/appstream.sh"
+    out=$(appstream_check validate "$metainfo") || fail "the software-centre entry: $out"
+    out=$(appstream_check validate-tree "$prefix") || fail "the installed tree: $out"
     xml() { sed -n "s|.*<$1[^>]*>\([^<]*\)</$1>.*|\1|p" "$metainfo"; }
     [ "$(xml id)" = "$id" ] || fail "expected the id $id, the desktop entry's name, got '$(xml id)'"
     [ "$(xml launchable)" = "$id.desktop" ] || fail "expected launchable $id.desktop, got '$(xml launchable)'"

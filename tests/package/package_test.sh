@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # One check of the Debian package, which is never installed here:
-#   lintian       no error and no warning
+#   lintian       AppStream's validator on the package's files as lintian runs it, then lintian:
+#                 no error and no warning, but the one accepted below with its reason
 #   contents      exactly the expected files, owned by root, with Debian's modes
 #   dependencies  what it depends on and recommends resolves (apt-get install --simulate)
 #   run           the program unpacked with dpkg -x, under Xvfb: help box, OK, a window of
@@ -12,10 +13,25 @@ check=$1 deb=$2 version=$3 artifacts=${4:-$PWD/artifacts}
 
 case "$check" in
 lintian)
+    # lintian 2.122 (Debian 13) warns appstream-metadata-validation-failed when appstreamcli
+    # validate-tree fails on the package's files, and names no cause. AppStream 1.0 fails the
+    # software centre's entry on url-homepage-missing alone, as the project has no public
+    # homepage yet. So that command runs here first, on either release, with that one tag and
+    # the others testing/appstream.sh gives reasons for accepted: anything more fails, and
+    # lintian's warning, which then can mean only the homepage, is accepted. (An override in the
+    # package would not do: Debian 12's lintian 2.116 does not know the tag and calls an
+    # override of it an error, alien-tag.)
+    root=$(mktemp -d)
+    trap 'rm -rf "$root"' EXIT
+    dpkg -x "$deb" "$root"
+    source "$(dirname "$0")/../../testing/appstream.sh"
+    appstream_check validate-tree "$root" ||
+        { echo "FAIL: AppStream's validator finds more in the package's files than it may"; exit 1; }
+    accepted='^W: emberlet: appstream-metadata-validation-failed( |$)'
     # Infos and pedantic notes stay visible in the log; errors and warnings fail.
     out=$(lintian --info --display-level '>=pedantic' "$deb" 2>&1 | grep -v '^running with root privileges' || true)
     echo "$out"
-    if grep -E '^[EW]: ' <<<"$out"; then
+    if grep -E '^[EW]: ' <<<"$out" | grep -Ev "$accepted"; then
         echo "FAIL: lintian reports errors or warnings"
         exit 1
     fi
