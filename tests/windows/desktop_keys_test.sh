@@ -6,12 +6,21 @@
 WINDOW_PLACE=$3
 source "$(dirname "$0")/e2e_lib.sh" "$1" "$2" "${4:-}"
 
+# The session's programs open in a desktop of Wine's own, named in the registry as winecfg's
+# "Emulate a virtual desktop" names it (Wine 10's explorer opens no window for "Default"): every
+# program started in the session is drawn inside that window, and Wine, not a window manager,
+# decides which window is active. Wine 8 titles it "NAME - Wine desktop", Wine 10 "NAME - Wine
+# Desktop".
+wine_session_end
+DISPLAY='' "$WINE_RUN" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Camp /f >/dev/null 2>&1 &&
+    DISPLAY='' "$WINE_RUN" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Camp /d 1024x768 /f \
+        >/dev/null 2>&1 || fail "cannot name the session's desktop"
+wine_session_end
+
 XVFB_SCREEN=1024x768x24
 start_xvfb
-# The default desktop of the session becomes a window of its own: every program started in the
-# session is drawn inside it, and Wine, not a window manager, decides which window is active.
-"$WINE_RUN" explorer /desktop=Default,1024x768 >/dev/null 2>&1 &
-desktop=$(wait_window "Default - Wine desktop" 30) || fail "no Wine desktop within 30 s"
+"$WINE_RUN" explorer /desktop=Camp,1024x768 >/dev/null 2>&1 &
+desktop=$(wait_window "Camp - Wine [Dd]esktop" 30) || fail "no Wine desktop within 30 s"
 
 # place CLASS TITLE [CONTROL]: "LEFT TOP WIDTH HEIGHT" of a shown window in the desktop, or "".
 place() { "$WINE_RUN" "$WINDOW_PLACE" "$@" 2>/dev/null | tr -d '\r'; }

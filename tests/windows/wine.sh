@@ -3,7 +3,10 @@
 # however many tests start at the same time). Wine's home, caches, menus and crash dialog stay
 # out of the user's: HOME, the caches and Mesa's shader cache are inside the prefix's folder,
 # the menu builder and the .NET and HTML installers are off, and a crash ends the program
-# instead of waiting on a dialog.
+# instead of waiting on a dialog. A runtime folder of its own there stands for the one a login
+# session gives: Wine 10 tries its Wayland driver after X11, as it does for a user, and says
+# on standard error that XDG_RUNTIME_DIR is not set when there is none; with an empty one it
+# finds no compositor and says nothing.
 # Usage: wine.sh PREFIX_DIR PROGRAM [ARGS...]    (also sourced by the end-to-end tests)
 set -euo pipefail
 wine_dir=$(realpath -m "$1")
@@ -11,6 +14,7 @@ shift
 export WINEPREFIX=$wine_dir/prefix
 export HOME=$wine_dir/home
 export XDG_CACHE_HOME=$HOME/.cache MESA_SHADER_CACHE_DIR=$HOME/.cache/mesa_shader_cache
+export XDG_RUNTIME_DIR=$wine_dir/runtime
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINEDEBUG=-all
 export WINEARCH=win64
@@ -18,6 +22,8 @@ export WINEARCH=win64
 : "${DISPLAY:=}"
 
 mkdir -p "$XDG_CACHE_HOME" # (Mesa makes only the last folder of its cache's path)
+# Private, as a login session's is; tests starting at the same time may make it together.
+mkdir -m 0700 "$XDG_RUNTIME_DIR" 2>/dev/null || [ -d "$XDG_RUNTIME_DIR" ]
 (
     flock 9
     if [ ! -f "$wine_dir/ready" ]; then
