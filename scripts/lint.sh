@@ -137,17 +137,22 @@ else
 fi
 
 echo "== cppcheck: ${#checked_units[@]} translation units and the headers they include"
+# From 2.14 on, cppcheck's default level stops following the branches of a long function and
+# says so in an information line, which --error-exitcode counts as a finding. The exhaustive
+# level (2.11 on) follows them all, as the versions before it did, in about a second here.
+cppcheck_args=(--quiet --std=c++17 --language=c++ "--enable=warning,performance,portability"
+    --error-exitcode=1 --inline-suppr -I .)
+case $(cppcheck --help 2>&1) in
+*--check-level=*) cppcheck_args+=(--check-level=exhaustive) ;;
+esac
 rc=0
 if [ ${#checked_units[@]} -gt 0 ]; then
-    cppcheck --quiet --std=c++17 --language=c++ --enable=warning,performance,portability \
-        --error-exitcode=1 --inline-suppr -I . -j "$jobs" --library=sdl --library=opengl \
+    cppcheck "${cppcheck_args[@]}" -j "$jobs" --library=sdl --library=opengl \
         "${checked_units[@]}" || rc=1
-    [ ${#windows_units[@]} -eq 0 ] || cppcheck --quiet --std=c++17 --language=c++ \
-        --enable=warning,performance,portability --error-exitcode=1 --inline-suppr -I . \
-        --platform=win64 -D_WIN32 --library=windows "${windows_units[@]}" || rc=1
-    [ ${#web_units[@]} -eq 0 ] || cppcheck --quiet --std=c++17 --language=c++ \
-        --enable=warning,performance,portability --error-exitcode=1 --inline-suppr -I . \
-        --library=opengl "${web_units[@]}" || rc=1
+    [ ${#windows_units[@]} -eq 0 ] || cppcheck "${cppcheck_args[@]}" --platform=win64 -D_WIN32 \
+        --library=windows "${windows_units[@]}" || rc=1
+    [ ${#web_units[@]} -eq 0 ] || cppcheck "${cppcheck_args[@]}" --library=opengl \
+        "${web_units[@]}" || rc=1
 fi
 report cppcheck $rc
 

@@ -171,8 +171,9 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     if (!entry || !ensureVideo()) {
         return nullptr;
     }
-    unsigned long parentId = 0;
-    if ((style & WS_CHILD) != 0 && (parentId = parentWindowId(parent)) == 0) {
+    const bool child = (style & WS_CHILD) != 0;
+    const unsigned long parentId = child ? parentWindowId(parent) : 0;
+    if (child && parentId == 0) {
         return nullptr; // a child window needs a parent to be drawn in
     }
     PlatformWindow* window = nullptr;

@@ -100,11 +100,15 @@ Window xWindowOf(SDL_Window* window, Display** display = nullptr) {
     return xwindow;
 }
 
+// The member of XEvent that holds a notice of type Notice (named here once: clang-format 14 and
+// 19 space a member pointer's `::*` differently).
+template <typename Notice> using NoticeMember = Notice XEvent::*;
+
 // Puts a map or unmap notice of `child` on SDL's queue. SDL waits for that notice after mapping
 // or unmapping a window, and none comes from the server once the parent has taken the child
 // with it.
 template <typename Notice>
-void putBackNotice(Display* display, Window child, int type, Notice XEvent::*member) {
+void putBackNotice(Display* display, Window child, int type, NoticeMember<Notice> member) {
     XEvent event = {};
     Notice& notice = event.*member;
     notice.type = type;

@@ -54,9 +54,10 @@ const char* finishCapture(FILE* file) {
     if (!file) {
         return captured;
     }
-    std::rewind(file);
-    const size_t length = std::fread(captured, 1, sizeof captured - 1, file);
-    captured[length] = '\0';
+    if (std::fseek(file, 0, SEEK_SET) == 0) {
+        const size_t length = std::fread(captured, 1, sizeof captured - 1, file);
+        captured[length] = '\0';
+    }
     std::fclose(file);
     DeleteFileA(capturePath);
     return captured;
