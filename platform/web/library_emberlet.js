@@ -131,7 +131,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The modal box: OK (and Cancel) as buttons; ENTER is OK, ESC is Cancel. IDOK 1, IDCANCEL 2.
+  // The modal box: OK (and Cancel) as buttons, OK focused; ENTER and SPACE press the focused
+  // button (ENTER is OK when no button has the focus), ESC is Cancel. IDOK 1, IDCANCEL 2.
   // The times it was shown and answered, and of the first frame, are kept for the benchmark.
   emberletMessageBox__deps: ['$EMB'].concat(emberletRuntimeDeps(['$UTF8ToString'])),
   emberletMessageBox: function (text, caption, flags) {
@@ -163,7 +164,8 @@ mergeInto(LibraryManager.library, {
       box.oncancel = function (e) { e.preventDefault(); answer(escape); };
       box.onkeydown = function (e) {
         e.stopPropagation();
-        if (e.key === 'Enter') { e.preventDefault(); answer(1); }
+        // On a button the browser's own click answers (ENTER at once, SPACE as it is released).
+        if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) { e.preventDefault(); answer(1); }
         else if (e.key === 'Escape') { e.preventDefault(); answer(escape); }
       };
       EMB.boxOpen = true;

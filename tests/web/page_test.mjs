@@ -93,7 +93,10 @@ const attribute = (page, name) => page.evaluate((n) => document.documentElement.
 
 async function waitForEnd(page, seconds) {
   await page.waitForFunction(() => document.documentElement.hasAttribute('data-exit-status'),
-                             {timeout: seconds * 1000, polling: 100});
+                             {timeout: seconds * 1000, polling: 100}).catch(async () => {
+    const state = await page.evaluate(() => `${window.emberletFrames || 0} frames drawn, the title "${document.title}"`);
+    throw new Failure(`no end after ${seconds} s: ${state}`);
+  });
   return {status: await attribute(page, 'data-exit-status'),
           line: await page.$eval('#ended', (e) => (e.hidden ? '' : e.querySelector('.line').textContent))};
 }
@@ -159,6 +162,50 @@ const cases = {
       check(end.status === '0', `Cancel (${answer}) ended with status ${end.status}`);
       check(end.line === 'The fire was not lit.', `after Cancel (${answer}) the end line reads "${end.line}"`);
       check(await page.evaluate(() => window.emberletFrames === undefined), 'frames were drawn after Cancel');
+      await page.close();
+    }
+  },
+
+  // The help box from the keyboard, as every dialog works: OK has the focus as it opens, the
+  // focus is drawn, Tab moves it to Cancel, ENTER and SPACE press the focused button, ESC is
+  // Cancel wherever the focus is.
+  async box_keys(context) {
+    const focused = (page) => page.evaluate(() => {
+      const e = document.activeElement, style = getComputedStyle(e);
+      return {name: e.className || e.tagName, outline: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+    });
+    const table = [
+      {keys: [], lit: true},
+      {keys: ['Enter'], lit: true},
+      {keys: [' '], lit: true},
+      {keys: ['Tab', 'Enter'], lit: false},
+      {keys: ['Tab', ' '], lit: false},
+      {keys: ['Tab', 'Escape'], lit: false},
+    ];
+    for (const row of table) {
+      const what = row.keys.length ? row.keys.map((k) => (k === ' ' ? 'Space' : k)).join(' then ') : 'OK by its button';
+      const page = await openPage(context);
+      await waitForBox(page);
+      const first = await focused(page);
+      check(first.name === 'ok', `as the box opens the focus is on ${first.name}`);
+      check(first.outline !== 'none' && first.width >= 1, `the focus on OK is not drawn: ${JSON.stringify(first)}`);
+      for (const key of row.keys) {
+        await page.keyboard.press(key);
+        if (key === 'Tab') {
+          const now = await focused(page);
+          check(now.name === 'cancel', `after Tab the focus is on ${now.name}`);
+          check(now.outline !== 'none' && now.width >= 1, `the focus on Cancel is not drawn: ${JSON.stringify(now)}`);
+        }
+      }
+      if (!row.keys.length) await page.click('dialog .ok');
+      if (row.lit) {
+        check((await waitForRate(page)) > 0, `${what}: no fire`);
+      } else {
+        const end = await waitForEnd(page, 10).catch((e) => { throw new Failure(`${what}: ${e.message}`); });
+        check(end.status === '0' && end.line === 'The fire was not lit.',
+              `${what}: the run ended with status ${end.status}, "${end.line}"`);
+        check(await page.evaluate(() => window.emberletFrames === undefined), `${what}: frames were drawn`);
+      }
       await page.close();
     }
   },
