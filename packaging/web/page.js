@@ -7,6 +7,9 @@
   var root = document.documentElement;
   var errorText = '';
   var printed = false; // standard output had text: the usage or the version
+  var bar = document.getElementById('touch');
+  var fadeTimer = 0;
+  var burning = false; // from the program's first frame on
   function keepError(text) {
     errorText += text + '\n';
     root.setAttribute('data-stderr', errorText);
@@ -27,26 +30,30 @@
       window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.';
     ended.querySelector('.line').textContent = line;
     ended.hidden = false;
-    document.getElementById('touch').hidden = true;
+    clearTimeout(fadeTimer);
+    bar.hidden = true;
     root.setAttribute('data-ended', String(status));
   };
   document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
-  // The touch bar: shown at once on a touch screen without a mouse, or once the page is touched; it fades when
-  // untouched for a few seconds, and a touch anywhere brings it back.
-  var bar = document.getElementById('touch');
-  var fadeTimer = 0;
+  // The touch bar, only while the fire burns: shown as it is lit on a touch screen without a
+  // mouse, or at the first touch after that; it fades when untouched for a few seconds, and a
+  // touch anywhere brings it back. The end hides it for good.
   function showBar() {
-    if (root.hasAttribute('data-ended')) return;
+    if (!burning || root.hasAttribute('data-ended')) return;
     bar.hidden = false;
     bar.classList.remove('faded');
     clearTimeout(fadeTimer);
     fadeTimer = setTimeout(function () { bar.classList.add('faded'); }, 4000);
   }
-  // A touch screen and no mouse (or touch pad) at all: no keyboard can be assumed either.
-  if (navigator.maxTouchPoints > 0 && window.matchMedia && !matchMedia('(any-pointer: fine)').matches) {
-    showBar();
-  }
+  // The program's first frame.
+  window.emberletLit = function () {
+    burning = true;
+    // A touch screen and no mouse (or touch pad) at all: no keyboard can be assumed either.
+    if (navigator.maxTouchPoints > 0 && window.matchMedia && !matchMedia('(any-pointer: fine)').matches) {
+      showBar();
+    }
+  };
   window.addEventListener('touchstart', showBar, {passive: true});
   bar.addEventListener('click', function (e) {
     var code = e.target && e.target.getAttribute('data-code');

@@ -117,7 +117,10 @@ mergeInto(LibraryManager.library, {
     // Asyncify calls this again as the program resumes: only the first call's callback runs.
     return Asyncify.handleSleep(function (wakeUp) {
       window.emberletFrames = ++EMB.swaps;
-      if (EMB.swaps === 1) window.emberletFirstFrameAt = performance.now();
+      if (EMB.swaps === 1) {
+        window.emberletFirstFrameAt = performance.now();
+        if (window.emberletLit) window.emberletLit();
+      }
       var test = window.emberletTest;
       if (test) {
         if (test.grab && (!test.grabAt || test.grabAt === EMB.swaps)) {

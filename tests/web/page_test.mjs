@@ -138,6 +138,25 @@ function fireInPlace(image, label) {
   }
 }
 
+// The touch bar as the browser draws it: its box and computed style, once it is drawn (or
+// not), within 5 s.
+const touchView = {width: 640, height: 480, hasTouch: true, isMobile: true};
+async function waitForBar(page, drawn, when = '') {
+  const state = () => page.$eval('#touch', (bar) => {
+    const box = bar.getBoundingClientRect(), style = getComputedStyle(bar);
+    return {display: style.display, visibility: style.visibility, opacity: Number(style.opacity),
+            width: box.width, height: box.height, top: box.top, bottom: box.bottom};
+  });
+  const isDrawn = (s) => s.display !== 'none' && s.visibility !== 'hidden' && s.width > 0 && s.height > 0;
+  let now = await state();
+  for (const started = Date.now(); isDrawn(now) !== drawn && Date.now() - started < 5000;) {
+    await sleep(100);
+    now = await state();
+  }
+  check(isDrawn(now) === drawn, `${when || 'the bar'}: the touch bar is ${drawn ? 'not ' : ''}drawn: ${JSON.stringify(now)}`);
+  return now;
+}
+
 async function startFire(page) {
   await waitForBox(page);
   await page.keyboard.press('Enter');
@@ -400,12 +419,12 @@ const cases = {
 
   // On a touch screen the bar's three buttons give the three commands.
   async touch(context) {
-    const page = await openPage(context, '', {width: 640, height: 480, hasTouch: true, isMobile: true});
+    const page = await openPage(context, '', touchView);
     await waitForBox(page);
     await page.tap('dialog .ok');
     await waitForRate(page);
     await page.touchscreen.tap(320, 100);
-    await page.waitForSelector('#touch:not([hidden])', {timeout: 5000});
+    await waitForBar(page, true);
     await page.tap('#touch [data-code="13"]');
     await sleep(300);
     const paused = await grab(page, 'touch_paused');
@@ -420,6 +439,60 @@ const cases = {
     await page.tap('#touch [data-code="27"]');
     const end = await waitForEnd(page, 20);
     check(end.status === '0', `Water ended with status ${end.status}`);
+  },
+
+  // The touch bar is drawn only on a touch screen and only while the fire burns: not with a
+  // mouse alone, not over the help box, not at the end or after a wrong address. On touch it
+  // fades after a few seconds untouched and a touch brings it back. What is checked is what
+  // the browser draws: the bar's box and its computed style.
+  async touch_bar(context) {
+    const mouse = await openPage(context);
+    await waitForBox(mouse);
+    await waitForBar(mouse, false, 'over the help box, with a mouse');
+    await mouse.click('dialog .ok');
+    await waitForRate(mouse);
+    await mouse.mouse.click(320, 100);
+    await sleep(500);
+    await waitForBar(mouse, false, 'while the fire burns, with a mouse');
+    await mouse.keyboard.press('Escape');
+    await waitForEnd(mouse, 20);
+    await waitForBar(mouse, false, 'at the end, with a mouse');
+    await mouse.keyboard.press('Tab');
+    const first = await mouse.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    check(first === 'again', `at the end Tab goes first to ${first}, not to "Start again"`);
+    await mouse.close();
+
+    const touch = await openPage(context, '', touchView);
+    await waitForBox(touch);
+    await waitForBar(touch, false, 'over the help box, on touch');
+    await touch.tap('dialog .ok');
+    await waitForRate(touch);
+    // Where the browser takes the screen for one without a mouse (Chromium's touch emulation),
+    // the bar comes with the fire.
+    if (await touch.evaluate(() => navigator.maxTouchPoints > 0 && !matchMedia('(any-pointer: fine)').matches)) {
+      await waitForBar(touch, true, 'as the fire is lit on a screen with touch alone');
+    }
+    await touch.touchscreen.tap(320, 100);
+    const shown = await waitForBar(touch, true, 'after a touch on the fire');
+    check(shown.bottom <= touchView.height && shown.top > touchView.height / 2 && shown.opacity > 0.8,
+          `the bar is not at the bottom in full: ${JSON.stringify(shown)}`);
+    await sleep(5500);
+    const faded = await waitForBar(touch, true, 'untouched for 5 s');
+    check(faded.opacity < 0.3, `untouched for 5 s the bar's opacity is ${faded.opacity}`);
+    await touch.touchscreen.tap(320, 100);
+    await sleep(1000);
+    const back = await waitForBar(touch, true, 'touched again');
+    check(back.opacity > 0.8, `touched again the bar's opacity is ${back.opacity}`);
+    await touch.tap('#touch [data-code="27"]');
+    await waitForEnd(touch, 20);
+    await waitForBar(touch, false, 'at the end, on touch');
+    await touch.close();
+
+    const wrong = await openPage(context, '?fps=0', touchView);
+    await waitForEnd(wrong, 10);
+    await wrong.touchscreen.tap(320, 100);
+    await sleep(300);
+    await waitForBar(wrong, false, 'after a wrong address, on touch');
   },
 
   // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's.
