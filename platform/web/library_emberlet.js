@@ -222,9 +222,17 @@ mergeInto(LibraryManager.library, {
   // A context with a depth buffer and one program: position and colour per vertex, one matrix.
   emberletGlCreate__deps: ['$EMB'],
   emberletGlCreate: function (depth) {
+    // The browser says why it made no context in this event, during getContext.
+    var detail = '';
+    function creationError(e) { detail = e.statusMessage || ''; }
+    EMB.canvas.addEventListener('webglcontextcreationerror', creationError);
     var gl = EMB.canvas.getContext('webgl', {alpha: false, depth: depth > 0, stencil: false,
         antialias: false, premultipliedAlpha: false, preserveDrawingBuffer: false});
-    if (!gl) return 0;
+    EMB.canvas.removeEventListener('webglcontextcreationerror', creationError);
+    if (!gl) {
+      if (window.emberletCause) window.emberletCause('This browser offers no WebGL', detail);
+      return 0;
+    }
     function shader(type, source) {
       var s = gl.createShader(type);
       gl.shaderSource(s, source);
@@ -241,7 +249,10 @@ mergeInto(LibraryManager.library, {
     gl.bindAttribLocation(program, 0, 'position');
     gl.bindAttribLocation(program, 1, 'color');
     gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return 0;
+    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) {
+      if (window.emberletCause) window.emberletCause('WebGL could not build the shaders', gl.getProgramInfoLog(program));
+      return 0;
+    }
     gl.useProgram(program);
     var buffer = gl.createBuffer();
     gl.bindBuffer(gl.ARRAY_BUFFER, buffer);

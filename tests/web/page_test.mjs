@@ -40,6 +40,7 @@ function withTimeout(promise, ms, what) {
 
 // ---- the browser ----
 let xvfb = null;
+let display = null;
 function startXvfb() {
   return new Promise((resolve, reject) => {
     xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
@@ -54,30 +55,33 @@ function startXvfb() {
   });
 }
 
-async function launch() {
+// The browser of the run; {webgl: false} one with WebGL turned off, as a user or a policy can.
+async function launch({webgl = true} = {}) {
   const common = {headless: true, timeout: 60000, protocolTimeout: 90000};
   if (browserName === 'firefox') {
     // Headless Firefox has WebGL only with an X server to draw on.
-    const display = await startXvfb();
+    display = display || await startXvfb();
     return puppeteer.launch({...common, browser: 'firefox',
       executablePath: process.env.EMBERLET_FIREFOX || '/usr/bin/firefox-esr',
+      extraPrefsFirefox: webgl ? {} : {'webgl.disabled': true},
       env: {...process.env, DISPLAY: display}});
   }
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (!webgl) args.push('--disable-webgl');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({...common, executablePath: process.env.EMBERLET_CHROMIUM || '/usr/bin/chromium',
                            args});
 }
 
 // ---- the page ----
-async function openPage(context, query = '', viewport = {width: 640, height: 480}, preload = null) {
+async function openPage(context, query = '', viewport = {width: 640, height: 480}, preload = null, url = null) {
   const page = await context.newPage();
   page.messages = [];
   page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.messages.push(`page error: ${e.message}`));
   await page.setViewport(viewport);
   if (preload) await page.evaluateOnNewDocument(preload);
-  await page.goto(site.url + query, {waitUntil: 'load'});
+  await page.goto(url || site.url + query, {waitUntil: 'load'});
   return page;
 }
 
@@ -91,8 +95,9 @@ async function waitForBox(page) {
 
 const attribute = (page, name) => page.evaluate((n) => document.documentElement.getAttribute(n), name);
 
+// The run's end as the page shows it; the status is the program's, null when it never ran.
 async function waitForEnd(page, seconds) {
-  await page.waitForFunction(() => document.documentElement.hasAttribute('data-exit-status'),
+  await page.waitForFunction(() => document.documentElement.hasAttribute('data-ended'),
                              {timeout: seconds * 1000, polling: 100}).catch(async () => {
     const state = await page.evaluate(() => `${window.emberletFrames || 0} frames drawn, the title "${document.title}"`);
     throw new Failure(`no end after ${seconds} s: ${state}`);
@@ -493,6 +498,66 @@ const cases = {
     await wrong.touchscreen.tap(320, 100);
     await sleep(300);
     await waitForBar(wrong, false, 'after a wrong address, on touch');
+  },
+
+  // Every failure to start ends in the end line with its reason within a few seconds, the
+  // detail in the console, and no error left to the browser: either file of the program
+  // refused by the network, the page opened as a file, a browser without WebAssembly, one
+  // without WebGL (its reason after the program's own error box).
+  async start_failures(context) {
+    const table = [
+      {what: 'emberlet.wasm refused by the network', refuse: /^\/emberlet\.wasm/,
+       line: /^The program \(emberlet\.wasm\) could not be fetched: the fire could not start/},
+      {what: 'emberlet.js refused by the network', refuse: /^\/emberlet\.js/,
+       line: /^The program \(emberlet\.js\) could not be fetched: the fire could not start/},
+      // Firefox reads the files beside a page opened from a file, and the fire starts there.
+      {what: 'the page opened as a file', url: `file://${path.resolve(options.site)}/index.html`, firefox: 'starts',
+       line: /^The page was opened as a file, and a browser lets a page read its program only from a web server: /},
+      {what: 'a browser without WebAssembly', preload: () => { delete window.WebAssembly; },
+       line: /^This browser is too old for the fire: the fire could not start/, console: /it has no WebAssembly/},
+      {what: 'a browser without WebGL', webgl: false, box: true,
+       line: /^This browser offers no WebGL: the fire could not start \(status 1/, console: /This browser offers no WebGL/},
+    ];
+    const failures = [];
+    for (const row of table) {
+      let other = null;
+      if (row.webgl === false) other = await launch({webgl: false});
+      site.setOffline(row.refuse || false);
+      try {
+        const page = await openPage(other ? await other.createBrowserContext() : context, '',
+                                    undefined, row.preload, row.url);
+        if (row[browserName] === 'starts') {
+          const box = await waitForBox(page);
+          check(box.caption === 'Emberlet', `${row.what}: the box "${box.caption}" opened`);
+          console.log(`  ${row.what}: the help box, as from a server`);
+          continue;
+        }
+        if (row.box) {
+          await waitForBox(page);
+          await page.keyboard.press('Enter');
+          await page.waitForFunction(() => document.documentElement.getAttribute('data-box') === 'Fatal Blow',
+                                     {timeout: 5000}).catch(() => { throw new Failure(`${row.what}: no error box after OK`); });
+          await page.keyboard.press('Enter');
+        }
+        const started = Date.now();
+        const end = await waitForEnd(page, 5).catch((e) => { throw new Failure(`${row.what}: ${e.message}`); });
+        console.log(`  ${row.what}: "${end.line}" after ${((Date.now() - started) / 1000).toFixed(1)} s`);
+        check(row.line.test(end.line), `${row.what}: the end line reads "${end.line}"`);
+        const errors = (await attribute(page, 'data-stderr')) || '';
+        if (row.console) check(row.console.test(errors), `${row.what}: the console: ${errors}`);
+        const uncaught = page.messages.filter((m) => m.startsWith('page error'));
+        check(uncaught.length === 0, `${row.what}: errors left to the browser: ${uncaught.join('; ')}`);
+        check(!(await page.$('dialog[open]')), `${row.what}: a box is still open`);
+        await page.close();
+      } catch (error) {
+        if (!(error instanceof Failure)) throw error;
+        failures.push(error.message);
+      } finally {
+        site.setOffline(false);
+        if (other) await other.close().catch(() => {});
+      }
+    }
+    check(failures.length === 0, failures.join('\n     '));
   },
 
   // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's.
