@@ -22,6 +22,7 @@ void emberletSwitchFullscreen();
 void emberletEnd(int status);
 void emberletDebug(const char* text);
 int emberletGlCreate(int depthBits);
+int emberletGlLost();
 void emberletGlDelete();
 void emberletGlDraw(const float* vertices, int count, const float* matrix);
 void emberletGlSet(int what, int a, int b);

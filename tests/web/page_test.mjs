@@ -379,6 +379,41 @@ const cases = {
     void browser;
   },
 
+  // A lost WebGL context (WEBGL_lose_context, as a GPU reset loses it) draws no frame and the
+  // title claims none; restored, the fire is drawn again where it was, with its state.
+  async context_lost(context) {
+    const page = await openPage(context);
+    await startFire(page);
+    await sleep(1000);
+    const before = await grab(page, 'lost_before');
+    fireInPlace(before, 'before the loss');
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await sleep(500);
+    const framesThen = await page.evaluate(() => window.emberletFrames);
+    await sleep(1500);
+    const lost = await page.evaluate(() => ({frames: window.emberletFrames, title: document.title}));
+    check(!titleRate.test(lost.title), `while the context is lost the title reads "${lost.title}"`);
+    check(lost.frames === framesThen, `${lost.frames - framesThen} frames were drawn while the context was lost`);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await sleep(1500);
+    const again = await page.evaluate(() => window.emberletFrames);
+    check(again > lost.frames + 10, `only ${again - lost.frames} frames after the context was restored`);
+    check((await waitForRate(page)) > 5, 'no rate in the title after the restore');
+    // The state set again: flames blended over the logs, the logs' faces culled as before. Two
+    // pictures of a steady fire differ by about 5 % RMSE; without the blending and culling, by
+    // more than 25 %.
+    await sleep(2000);
+    const restored = await grab(page, 'lost_restored');
+    fireInPlace(restored, 'after the context was restored');
+    check(pixel(restored, 2, 2).every((c) => c <= 8), `after the restore the corner is ${pixel(restored, 2, 2)}`);
+    const difference = rmse(restored, before);
+    console.log(`  the restored fire: ${(difference * 100).toFixed(1)} % RMSE from the one before the loss`);
+    check(difference < 0.09, `the restored fire is ${(difference * 100).toFixed(1)} % RMSE from the one before`);
+  },
+
   // After the first visit the service worker's copy starts the fire with the server gone.
   async offline(context) {
     const page = await openPage(context);
