@@ -439,6 +439,42 @@ const cases = {
     }
   },
 
+  // Two copies of the site on one origin, /emberlet/ and /b/ (another build: its worker's cache
+  // has another name), each visited once: each keeps its own offline copy, and both start
+  // with the server gone.
+  async two_copies(context) {
+    const top = fs.mkdtempSync(path.join(os.tmpdir(), 'emberlet-copies-'));
+    fs.cpSync(path.resolve(options.site), path.join(top, 'emberlet'), {recursive: true});
+    fs.cpSync(path.resolve(options.site), path.join(top, 'b'), {recursive: true});
+    const worker = path.join(top, 'b', 'service-worker.js');
+    const text = fs.readFileSync(worker, 'utf8');
+    const another = text.replace(/-([0-9a-f]{12})';/, (_, hash) => `-${[...hash].reverse().join('')}';`);
+    check(another !== text, 'the worker names no cache for the build');
+    fs.writeFileSync(worker, another);
+    const both = await serveSite(top);
+    try {
+      for (const copy of ['emberlet/', 'b/']) {
+        const page = await openPage(context, '', undefined, null, both.url + copy);
+        await withTimeout(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 20000,
+                          `the worker of /${copy}`);
+        await sleep(500);
+        await page.close();
+      }
+      both.setOffline(true);
+      for (const copy of ['emberlet/', 'b/']) {
+        const page = await openPage(context, '', undefined, null, both.url + copy).catch((e) => {
+          throw new Failure(`/${copy} offline: ${e.message}`);
+        });
+        await startFire(page);
+        fireInPlace(await grab(page, `two_copies_${copy.slice(0, -1)}`), `/${copy} offline`);
+        await page.close();
+      }
+    } finally {
+      both.server.close();
+      fs.rmSync(top, {recursive: true, force: true});
+    }
+  },
+
   // The manifest the page links names the program and icons the server has, for installing.
   async manifest(context) {
     const page = await openPage(context);
