@@ -18,11 +18,18 @@
     console.error(text);
   }
 
-  // The end line, once: the first end of the run is the one the page shows.
-  function end(line, status) {
+  // The end line, once: the first end of the run is the one the page shows. Its button starts
+  // the fire again, or, after options that ended the run before it (`fresh`), with none.
+  var again = document.getElementById('again');
+  again.onclick = function () { location.reload(); };
+  function end(line, status, fresh) {
     if (root.hasAttribute('data-ended')) return;
     var ended = document.getElementById('ended');
     ended.querySelector('.line').textContent = line;
+    if (fresh) {
+      again.textContent = 'Start with no options';
+      again.onclick = function () { location.assign(location.pathname); };
+    }
     ended.hidden = false;
     clearTimeout(fadeTimer);
     bar.hidden = true;
@@ -33,7 +40,8 @@
         status !== 0 && cause ? cause + ': the fire could not start (status ' + status + ', see the console).' :
         status !== 0 ? 'The fire could not start (status ' + status + ', see the console).' :
         printed ? 'The answer is in the browser\'s console.' :
-        window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.', status);
+        window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.', status,
+        status === 2 || (status === 0 && printed));
   };
   // What the home found wrong before the program gives up (no WebGL): the end line names it.
   window.emberletCause = function (reason, detail) {
@@ -91,7 +99,6 @@
     };
     document.body.appendChild(program);
   }
-  document.getElementById('again').addEventListener('click', function () { location.reload(); });
 
   // The touch bar, only while the fire burns: shown as it is lit on a touch screen without a
   // mouse, or at the first touch after that; it fades when untouched for a few seconds, and a

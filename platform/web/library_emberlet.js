@@ -113,13 +113,15 @@ mergeInto(LibraryManager.library, {
     window.emberletType = function (code) { if (!EMB.boxOpen) EMB.push(1, 0, code, 0); };
   },
 
-  emberletAddressOptions__deps: emberletRuntimeDeps(['$stringToUTF8']),
+  emberletAddressOptions__deps: emberletRuntimeDeps(['$stringToUTF8', '$lengthBytesUTF8']),
   emberletAddressOptions: function (out, size) {
     var words = [];
     new URLSearchParams(location.search).forEach(function (value, key) {
       words.push('--' + key + (value === '' ? '' : '=' + value));
     });
-    stringToUTF8(words.join('\n'), out, size);
+    var text = words.join('\n'), needed = lengthBytesUTF8(text) + 1;
+    if (out && size >= needed) stringToUTF8(text, out, size);
+    return needed;
   },
 
   // Takes the oldest event into out[0..3]; 0 when none waits.

@@ -9,8 +9,9 @@
 
 extern "C" {
 void emberletStart();
-// The address's query as long options, one a line: `--fps=30\n--fullscreen`.
-void emberletAddressOptions(char* out, int size);
+// The address's query as long options, one a line: `--fps=30\n--fullscreen`, in `out` when
+// it holds them; returns the bytes they take with the terminating NUL.
+int emberletAddressOptions(char* out, int size);
 int emberletNextEvent(int* out); // out: type, a, b, c
 int emberletWait(int milliseconds);
 void emberletWaitFrame();

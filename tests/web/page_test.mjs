@@ -323,16 +323,46 @@ const cases = {
       {query: '?help', status: '0', console: /Usage: emberlet[^]*screen saver's options are not offered/,
        line: "The answer is in the browser's console."},
       {query: '?version', status: '0', console: /emberlet \d+\.\d+\.\d+/},
+      // The address is read whole, however long: a value past a kilobyte, a word past the 15th.
+      {query: `?fps=${'0'.repeat(1015)}3000`, status: '2', errors: /--fps takes frames a second from 1 to 1000, not '0{1015}3000'/},
+      {query: `?${'fullscreen&'.repeat(15)}fps=abc`, status: '2', errors: /--fps takes frames a second from 1 to 1000, not 'abc'/},
     ];
     for (const row of table) {
       const page = await openPage(context, row.query);
-      const end = await waitForEnd(page, 10);
-      check(end.status === row.status, `${row.query} ended with status ${end.status}`);
+      const end = await waitForEnd(page, 10).catch((e) => { throw new Failure(`${row.query.slice(0, 40)}…: ${e.message}`); });
+      check(end.status === row.status, `${row.query.slice(0, 40)} ended with status ${end.status}`);
       const errors = (await attribute(page, 'data-stderr')) || '';
       if (row.errors) check(row.errors.test(errors), `${row.query}: the page's error lines: ${errors}`);
       if (row.console) check(row.console.test(page.messages.join('\n')), `${row.query}: the console: ${page.messages}`);
       if (row.line) check(end.line === row.line, `${row.query}: the end line reads "${end.line}"`);
       check(!(await page.$('dialog[open]')), `${row.query}: the help box opened`);
+      await page.close();
+    }
+  },
+
+  // The end line's button: after a wrong address or an answer in the console it offers the
+  // fire with no options, and starts it so; after a run it starts the fire again with the
+  // address's options.
+  async start_again(context) {
+    const table = [
+      {query: '?fps=0', button: 'Start with no options', then: ''},
+      {query: '?help', button: 'Start with no options', then: ''},
+      {query: '?fps=30', run: true, button: 'Start again', then: '?fps=30'},
+    ];
+    for (const row of table) {
+      const page = await openPage(context, row.query);
+      if (row.run) {
+        await startFire(page);
+        await page.keyboard.press('Escape');
+      }
+      await waitForEnd(page, 20);
+      const button = await page.$eval('#again', (b) => b.textContent);
+      check(button === row.button, `${row.query}: the end line's button reads "${button}"`);
+      await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#again')]);
+      const now = new URL(page.url());
+      check(now.search === row.then, `${row.query}: the button went to "${now.search}"`);
+      const box = await waitForBox(page).catch(() => null);
+      check(box && box.caption === 'Emberlet', `${row.query}: no help box after the button`);
       await page.close();
     }
   },
