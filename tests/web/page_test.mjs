@@ -505,6 +505,41 @@ const cases = {
     }
   },
 
+  // The page's own Content-Security-Policy is in force (an inline script is refused and
+  // reported), and a whole run, from the help box to the end, breaks none of it.
+  async content_policy(context) {
+    const page = await openPage(context, '', undefined, () => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation',
+                                (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
+    const policy = await page.evaluate(() => {
+      const meta = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
+      return meta ? meta.content : '';
+    });
+    for (const directive of ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
+                             "base-uri 'none'"]) {
+      check(policy.split(/\s*;\s*/).includes(directive), `the page's policy "${policy}" lacks ${directive}`);
+    }
+    await startFire(page);
+    await sleep(1000);
+    fireInPlace(await grab(page, 'content_policy_fire'), 'under the policy');
+    await page.keyboard.press('Escape');
+    const end = await waitForEnd(page, 20);
+    check(end.line === 'The fire is out.', `under the policy the end line reads "${end.line}"`);
+    const during = await page.evaluate(() => window.violations.slice());
+    check(during.length === 0, `the run broke the policy: ${during.join('; ')}`);
+    const inline = await page.evaluate(async () => {
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.body.appendChild(script);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return {ran: window.inlineRan === true, reported: window.violations.slice()};
+    });
+    check(!inline.ran, 'an inline script ran: the policy is not in force');
+    check(inline.reported.some((v) => /^script-src/.test(v)), `the refused script was not reported: ${inline.reported}`);
+  },
+
   // The manifest the page links names the program and icons the server has, for installing.
   async manifest(context) {
     const page = await openPage(context);
