@@ -11,6 +11,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {brightest, decodePng, meanDifference, pixel, rmse} from './png.mjs';
 import {serveSite} from '../../scripts/serve.mjs';
+import {createRequire} from 'node:module';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -25,6 +26,9 @@ const helpText = ' "  " : rotate/stop camera\n ENTER : stop fire animation\n ESC
 // logs are split into triangles along their own diagonals.
 const FrameTolerance = 0.01;
 const titleRate = /^Emberlet - ([0-9.e+]+) fps$/;
+
+// axe-core, the accessibility checker, put into the page by the driver (no policy applies).
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 class Failure extends Error {}
 function check(condition, message) {
@@ -540,6 +544,34 @@ const cases = {
     check(inline.reported.some((v) => /^script-src/.test(v)), `the refused script was not reported: ${inline.reported}`);
   },
 
+  // axe-core finds nothing in the page at the help box, while the fire burns (with a mouse and
+  // on touch) and at the end: every part of it within a landmark, among the rest.
+  async accessibility(context) {
+    const audit = async (page, when) => {
+      await page.evaluate(axeSource);
+      const found = await page.evaluate(async () => (await window.axe.run(document)).violations
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      check(found.length === 0, `${when}: axe-core reports ${found.join('; ')}`);
+    };
+    for (const viewport of [undefined, touchView]) {
+      const how = viewport ? 'on touch' : 'with a mouse';
+      const page = await openPage(context, '', viewport);
+      await waitForBox(page);
+      await audit(page, `at the help box, ${how}`);
+      await page.keyboard.press('Enter');
+      await waitForRate(page);
+      if (viewport) {
+        await page.touchscreen.tap(320, 100);
+        await waitForBar(page, true);
+      }
+      await audit(page, `while the fire burns, ${how}`);
+      await page.keyboard.press('Escape');
+      await waitForEnd(page, 20);
+      await audit(page, `at the end, ${how}`);
+      await page.close();
+    }
+  },
+
   // The manifest the page links names the program and icons the server has, for installing.
   async manifest(context) {
     const page = await openPage(context);
@@ -696,24 +728,37 @@ const cases = {
     check(failures.length === 0, failures.join('\n     '));
   },
 
-  // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's.
+  // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's, at the
+  // usual shape, a very wide one and a tall one: the canvas's frame, and the page as the
+  // browser shows it (nothing of the page over the fire with a mouse).
   async frame_300(context) {
-    const reference = path.join(artifacts, 'frame_300_reference.png');
-    execFileSync(options['render-frame'], ['--frames', '300', reference], {stdio: 'ignore',
-      env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
-    const page = await openPage(context, '', {width: 640, height: 480}, () => {
-      window.emberletTest = {step: 1 / 60, grabAt: 300, stopAt: 300,
-                             grab: (url) => { window.emberletFrame300 = url; }};
-    });
-    await waitForBox(page);
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.emberletFrame300 !== undefined, {timeout: 60000, polling: 200});
-    const url = await page.evaluate(() => window.emberletFrame300);
-    const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
-    fs.writeFileSync(path.join(artifacts, 'frame_300.png'), png);
-    const difference = rmse(decodePng(png), decodePng(fs.readFileSync(reference)));
-    console.log(`  frame 300: ${(difference * 100).toFixed(3)} % RMSE from emberlet-render-frame's`);
-    check(difference <= FrameTolerance, `frame 300 is ${(difference * 100).toFixed(3)} % RMSE from the reference`);
+    for (const [width, height] of [[640, 480], [1600, 500], [300, 500]]) {
+      const shape = `${width}x${height}`;
+      const reference = path.join(artifacts, `frame_300_${shape}_reference.png`);
+      execFileSync(options['render-frame'], ['--frames', '300', '--size', shape, reference], {stdio: 'ignore',
+        env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
+      const expected = decodePng(fs.readFileSync(reference));
+      const page = await openPage(context, '', {width, height}, () => {
+        window.emberletTest = {step: 1 / 60, grabAt: 300, stopAt: 300,
+                               grab: (url) => { window.emberletFrame300 = url; }};
+      });
+      await waitForBox(page);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.emberletFrame300 !== undefined, {timeout: 60000, polling: 200});
+      const url = await page.evaluate(() => window.emberletFrame300);
+      const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+      fs.writeFileSync(path.join(artifacts, `frame_300_${shape}.png`), png);
+      const difference = rmse(decodePng(png), expected);
+      await sleep(500);
+      const shown = await page.screenshot({type: 'png'});
+      fs.writeFileSync(path.join(artifacts, `frame_300_${shape}_page.png`), shown);
+      const seen = rmse(decodePng(shown), expected);
+      console.log(`  frame 300 at ${shape}: ${(difference * 100).toFixed(3)} % RMSE from emberlet-render-frame's, ` +
+                  `the page ${(seen * 100).toFixed(3)} %`);
+      check(difference <= FrameTolerance, `frame 300 at ${shape} is ${(difference * 100).toFixed(3)} % RMSE from the reference`);
+      check(seen <= FrameTolerance, `the page at ${shape} is ${(seen * 100).toFixed(3)} % RMSE from the reference`);
+      await page.close();
+    }
   },
 };
 
