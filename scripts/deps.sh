@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh [run|test|lint|package|windows|web]...   (several at once: one install, or one line
-# to run)
+# Usage: deps.sh [run|test|lint|package|windows|web|page]...   (several at once: one install, or one
+# line to run)
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libwayland-dev libgl-dev libglu1-mesa-dev
@@ -36,8 +36,12 @@ windows_pkgs=(g++-mingw-w64-x86-64-win32 googletest librsvg2-bin imagemagick zip
 # conflicts with Debian's npm) serves as well.
 web_pkgs=(emscripten nodejs librsvg2-bin chromium firefox-esr xvfb xauth)
 command -v npm >/dev/null || web_pkgs+=(npm)
+# The page alone, built and served (scripts/web.sh): CMake, Emscripten, node, GoogleTest's
+# sources for the page's unit tests and the icon tool; none of the desktop program's packages.
+page_pkgs=(cmake make emscripten nodejs googletest librsvg2-bin)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
+[ "$*" != page ] || want=()
 for mode in "${@:-run}"; do
     case "$mode" in
     run) ;;
@@ -46,7 +50,8 @@ for mode in "${@:-run}"; do
     package) want+=("${package_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
     web) want+=("${web_pkgs[@]}") ;;
-    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web]..." >&2; exit 2 ;;
+    page) want+=("${page_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web|page]..." >&2; exit 2 ;;
     esac
 done
 

@@ -1,6 +1,7 @@
 // A static server of the built site on 127.0.0.1 (a free port unless one is given), for
 // `scripts/web.sh --serve` and the page's tests, which can make it go offline (every request
-// refused) to see the service worker's copy. It serves a folder's index.html for the folder,
+// refused, or those whose path matches a pattern) to see the service worker's copy, or a
+// page whose program cannot be fetched. It serves a folder's index.html for the folder,
 // compresses what compresses when the browser takes gzip, and answers a request it cannot
 // read with 400 and goes on.
 import http from 'node:http';
@@ -38,15 +39,15 @@ function answer(response, status, text) {
   response.writeHead(status, {'Content-Type': 'text/plain; charset=utf-8'}).end(text + '\n');
 }
 
-// Serves `root`; resolves to {url, server, state, setOffline(bool)}; state.requests holds the
-// paths asked for, in order.
+// Serves `root`; resolves to {url, server, state, setOffline(true, false or a RegExp of the
+// paths refused)}; state.requests holds the paths asked for, in order.
 export function serveSite(root, port = 0) {
   root = path.resolve(root);
   let offline = false;
   const state = {requests: []};
   const server = http.createServer((request, response) => {
     state.requests.push(request.url);
-    if (offline) {
+    if (offline === true || (offline instanceof RegExp && offline.test(request.url))) {
       request.socket.destroy();
       return;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the fire for the browser with Debian's Emscripten and leaves the site in BUILD_DIR/site
 # and emberlet-VERSION-web.zip in BUILD_DIR. Installs the Debian packages it needs first
-# (scripts/deps.sh web). With --serve, serves the site on 127.0.0.1 and prints the address.
+# (scripts/deps.sh page: no browser, none of the desktop program's packages). With --serve, serves the site on 127.0.0.1 and prints the address.
 # Usage: scripts/web.sh [--serve [--port N]] [BUILD_DIR] [CMAKE_ARGS...]   (default build-web)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,7 +18,7 @@ done
 dir=${1:-build-web}
 shift || true
 
-bash scripts/deps.sh web
+bash scripts/deps.sh page
 # Debian's emcc finds its JavaScript optimiser's parser (acorn) only through NODE_PATH; its
 # cache in /usr/share/emscripten is prebuilt and must stay where it is (no EM_CACHE).
 export NODE_PATH=/usr/share/nodejs

@@ -1,52 +1,123 @@
-// The page around the program: its standard output and error go to the console and to the
-// page's data-stderr attribute, the end of the run shows one line with a button that starts it
-// again, the touch bar types the three commands, and the service worker keeps the files for
-// offline use.
+// The page around the program: it loads the program, and says on the page why when it
+// cannot; the program's standard output and error go to the console and to the page's
+// data-stderr attribute, the end of the run shows one line with a button that starts it again,
+// the touch bar types the three commands, and the service worker keeps the files for offline
+// use.
 'use strict';
 (function () {
   var root = document.documentElement;
   var errorText = '';
   var printed = false; // standard output had text: the usage or the version
+  var cause = '';      // why the program could not start, when the page knows it
+  var bar = document.getElementById('touch');
+  var fadeTimer = 0;
+  var burning = false; // from the program's first frame on
   function keepError(text) {
     errorText += text + '\n';
     root.setAttribute('data-stderr', errorText);
     console.error(text);
   }
+
+  // The end line, once: the first end of the run is the one the page shows. Its button starts
+  // the fire again, or, after options that ended the run before it (`fresh`), with none.
+  var again = document.getElementById('again');
+  again.onclick = function () { location.reload(); };
+  function end(line, status, fresh) {
+    if (root.hasAttribute('data-ended')) return;
+    var ended = document.getElementById('ended');
+    ended.querySelector('.line').textContent = line;
+    if (fresh) {
+      again.textContent = 'Start with no options';
+      again.onclick = function () { location.assign(location.pathname); };
+    }
+    ended.hidden = false;
+    clearTimeout(fadeTimer);
+    bar.hidden = true;
+    root.setAttribute('data-ended', String(status));
+  }
+  window.emberletEnded = function (status) {
+    end(status === 2 ? 'The address holds an option the fire does not know (see the console).' :
+        status !== 0 && cause ? cause + ': the fire could not start (status ' + status + ', see the console).' :
+        status !== 0 ? 'The fire could not start (status ' + status + ', see the console).' :
+        printed ? 'The answer is in the browser\'s console.' :
+        window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.', status,
+        status === 2 || (status === 0 && printed));
+  };
+  // What the home found wrong before the program gives up (no WebGL): the end line names it.
+  window.emberletCause = function (reason, detail) {
+    cause = cause || reason;
+    keepError('emberlet: ' + reason + (detail ? ' (' + detail + ')' : ''));
+  };
+  // The program never ran: the reason on the page, the detail in the console.
+  function failed(reason, detail) {
+    keepError('emberlet: ' + reason + (detail ? ': ' + detail : ''));
+    end(reason + ': the fire could not start (see the console).', 1);
+  }
+
   window.Module = {
     canvas: document.getElementById('canvas'),
     print: function (text) { printed = true; console.log(text); },
     printErr: keepError,
     onAbort: function (what) { keepError('emberlet: aborted: ' + what); window.emberletEnded(1); },
+    // The program's code is fetched and compiled here, so that every failure has its reason.
+    instantiateWasm: function (imports, receive) {
+      fetch('emberlet.wasm', {credentials: 'same-origin'}).then(function (response) {
+        if (!response.ok) throw new Error('the server answered ' + response.status + ' ' + response.statusText);
+        return response.arrayBuffer();
+      }).catch(function (e) {
+        throw {reason: location.protocol === 'file:' ?
+          'The page was opened as a file, and a browser lets a page read its program only from a web server' :
+          'The program (emberlet.wasm) could not be fetched', detail: e.message};
+      }).then(function (bytes) {
+        return WebAssembly.instantiate(bytes, imports).catch(function (e) {
+          throw {reason: 'The program (emberlet.wasm) could not be loaded', detail: e.message};
+        });
+      }).then(function (result) {
+        receive(result.instance, result.module);
+      }, function (e) {
+        failed(e.reason || 'The program could not be loaded', e.detail || String(e));
+      });
+      return {};
+    },
   };
 
-  window.emberletEnded = function (status) {
-    var ended = document.getElementById('ended');
-    var line = status === 2 ? 'The address holds an option the fire does not know (see the console).' :
-      status !== 0 ? 'The fire could not start (status ' + status + ', see the console).' :
-      printed ? 'The answer is in the browser\'s console.' :
-      window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.';
-    ended.querySelector('.line').textContent = line;
-    ended.hidden = false;
-    document.getElementById('touch').hidden = true;
-    root.setAttribute('data-ended', String(status));
-  };
-  document.getElementById('again').addEventListener('click', function () { location.reload(); });
+  // What the program needs of a browser; an older one is told so rather than left black.
+  var missing = [
+    typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' ? '' : 'WebAssembly',
+    typeof fetch === 'function' ? '' : 'fetch',
+    typeof URLSearchParams === 'function' ? '' : 'URLSearchParams',
+  ].filter(Boolean);
+  if (missing.length) {
+    failed('This browser is too old for the fire', 'it has no ' + missing.join(', no '));
+  } else {
+    var program = document.createElement('script');
+    program.src = 'emberlet.js';
+    program.async = true;
+    program.onerror = function () {
+      failed('The program (emberlet.js) could not be fetched', location.protocol === 'file:' ?
+        'the page was opened as a file' : 'the network or the server failed');
+    };
+    document.body.appendChild(program);
+  }
 
-  // The touch bar: shown at once on a touch screen without a mouse, or once the page is touched; it fades when
-  // untouched for a few seconds, and a touch anywhere brings it back.
-  var bar = document.getElementById('touch');
-  var fadeTimer = 0;
+  // The touch bar, only while the fire burns: shown as it is lit on a touch screen without a
+  // mouse, or at the first touch after that; it fades when untouched for a few seconds, and a
+  // touch anywhere brings it back. The end hides it for good.
   function showBar() {
-    if (root.hasAttribute('data-ended')) return;
+    if (!burning || root.hasAttribute('data-ended')) return;
     bar.hidden = false;
     bar.classList.remove('faded');
     clearTimeout(fadeTimer);
     fadeTimer = setTimeout(function () { bar.classList.add('faded'); }, 4000);
   }
-  // A touch screen and no mouse (or touch pad) at all: no keyboard can be assumed either.
-  if (navigator.maxTouchPoints > 0 && window.matchMedia && !matchMedia('(any-pointer: fine)').matches) {
-    showBar();
-  }
+  // The program's first frame.
+  window.emberletLit = function () {
+    burning = true;
+    // A touch screen and no mouse (or touch pad) at all: no keyboard can be assumed either.
+    if (navigator.maxTouchPoints > 0 && window.matchMedia && !matchMedia('(any-pointer: fine)').matches) {
+      showBar();
+    }
+  };
   window.addEventListener('touchstart', showBar, {passive: true});
   bar.addEventListener('click', function (e) {
     var code = e.target && e.target.getAttribute('data-code');

@@ -14,6 +14,9 @@ function emberletRuntimeDeps(names) {
 mergeInto(LibraryManager.library, {
   $EMB: {
     events: [],       // [type, a, b, c], oldest first
+    lost: false,      // the WebGL context is lost
+    watchingContext: false,
+    glKept: null,     // the state set on the context: {enabled: {cap: bool}, calls: {name: args}}
     wake: null,       // the pending wait's wake-up, if the program waits
     timer: 0,
     canvas: null,
@@ -33,6 +36,36 @@ mergeInto(LibraryManager.library, {
       if (EMB.timer) clearTimeout(EMB.timer);
       EMB.timer = 0;
       wake(value);
+    },
+    // The GL subset's program and vertex buffer in `gl`; a failure's log, or '' when built.
+    glBuild: function (gl) {
+      function shader(type, source) {
+        var s = gl.createShader(type);
+        gl.shaderSource(s, source);
+        gl.compileShader(s);
+        return s;
+      }
+      var program = gl.createProgram();
+      gl.attachShader(program, shader(gl.VERTEX_SHADER,
+          'attribute vec3 position; attribute vec4 color; uniform mat4 transform;' +
+          'varying vec4 shade; void main() { shade = color;' +
+          ' gl_Position = transform * vec4(position, 1.0); }'));
+      gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
+          'precision mediump float; varying vec4 shade; void main() { gl_FragColor = shade; }'));
+      gl.bindAttribLocation(program, 0, 'position');
+      gl.bindAttribLocation(program, 1, 'color');
+      gl.linkProgram(program);
+      if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return gl.getProgramInfoLog(program) || 'no log';
+      gl.useProgram(program);
+      var buffer = gl.createBuffer();
+      gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
+      gl.enableVertexAttribArray(0);
+      gl.enableVertexAttribArray(1);
+      gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
+      gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
+      EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0, matrix: null,
+                     verticesAt: 0, views: null};
+      return '';
     },
     // The character a key types, or -1: the program's commands are characters.
     charFor: function (e) {
@@ -80,13 +113,15 @@ mergeInto(LibraryManager.library, {
     window.emberletType = function (code) { if (!EMB.boxOpen) EMB.push(1, 0, code, 0); };
   },
 
-  emberletAddressOptions__deps: emberletRuntimeDeps(['$stringToUTF8']),
+  emberletAddressOptions__deps: emberletRuntimeDeps(['$stringToUTF8', '$lengthBytesUTF8']),
   emberletAddressOptions: function (out, size) {
     var words = [];
     new URLSearchParams(location.search).forEach(function (value, key) {
       words.push('--' + key + (value === '' ? '' : '=' + value));
     });
-    stringToUTF8(words.join('\n'), out, size);
+    var text = words.join('\n'), needed = lengthBytesUTF8(text) + 1;
+    if (out && size >= needed) stringToUTF8(text, out, size);
+    return needed;
   },
 
   // Takes the oldest event into out[0..3]; 0 when none waits.
@@ -117,7 +152,10 @@ mergeInto(LibraryManager.library, {
     // Asyncify calls this again as the program resumes: only the first call's callback runs.
     return Asyncify.handleSleep(function (wakeUp) {
       window.emberletFrames = ++EMB.swaps;
-      if (EMB.swaps === 1) window.emberletFirstFrameAt = performance.now();
+      if (EMB.swaps === 1) {
+        window.emberletFirstFrameAt = performance.now();
+        if (window.emberletLit) window.emberletLit();
+      }
       var test = window.emberletTest;
       if (test) {
         if (test.grab && (!test.grabAt || test.grabAt === EMB.swaps)) {
@@ -131,7 +169,8 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  // The modal box: OK (and Cancel) as buttons; ENTER is OK, ESC is Cancel. IDOK 1, IDCANCEL 2.
+  // The modal box: OK (and Cancel) as buttons, OK focused; ENTER and SPACE press the focused
+  // button (ENTER is OK when no button has the focus), ESC is Cancel. IDOK 1, IDCANCEL 2.
   // The times it was shown and answered, and of the first frame, are kept for the benchmark.
   emberletMessageBox__deps: ['$EMB'].concat(emberletRuntimeDeps(['$UTF8ToString'])),
   emberletMessageBox: function (text, caption, flags) {
@@ -163,7 +202,8 @@ mergeInto(LibraryManager.library, {
       box.oncancel = function (e) { e.preventDefault(); answer(escape); };
       box.onkeydown = function (e) {
         e.stopPropagation();
-        if (e.key === 'Enter') { e.preventDefault(); answer(1); }
+        // On a button the browser's own click answers (ENTER at once, SPACE as it is released).
+        if (e.key === 'Enter' && !(e.target instanceof HTMLButtonElement)) { e.preventDefault(); answer(1); }
         else if (e.key === 'Escape') { e.preventDefault(); answer(escape); }
       };
       EMB.boxOpen = true;
@@ -174,8 +214,9 @@ mergeInto(LibraryManager.library, {
     });
   },
 
-  emberletSetTitle__deps: emberletRuntimeDeps(['$UTF8ToString']),
-  emberletSetTitle: function (text) { document.title = UTF8ToString(text); },
+  // While the context is lost the title says so, and no rate.
+  emberletSetTitle__deps: ['$EMB'].concat(emberletRuntimeDeps(['$UTF8ToString'])),
+  emberletSetTitle: function (text) { if (!EMB.lost) document.title = UTF8ToString(text); },
 
   emberletScreenSize: function (out) {
     var ratio = window.devicePixelRatio || 1;
@@ -215,40 +256,60 @@ mergeInto(LibraryManager.library, {
 
   // ---- WebGL 1 under the GL subset ----
   // A context with a depth buffer and one program: position and colour per vertex, one matrix.
+  // A lost context (a GPU reset, a driver update, too many contexts) is kept for restoring:
+  // while it is lost the page counts as unseen (no frames, no rate in the title); restored,
+  // the program and buffer are built again and the state the program set is set again.
   emberletGlCreate__deps: ['$EMB'],
   emberletGlCreate: function (depth) {
-    var gl = EMB.canvas.getContext('webgl', {alpha: false, depth: depth > 0, stencil: false,
+    // The browser says why it made no context in this event, during getContext.
+    var detail = '';
+    function creationError(e) { detail = e.statusMessage || ''; }
+    var canvas = EMB.canvas;
+    canvas.addEventListener('webglcontextcreationerror', creationError);
+    var gl = canvas.getContext('webgl', {alpha: false, depth: depth > 0, stencil: false,
         antialias: false, premultipliedAlpha: false, preserveDrawingBuffer: false});
-    if (!gl) return 0;
-    function shader(type, source) {
-      var s = gl.createShader(type);
-      gl.shaderSource(s, source);
-      gl.compileShader(s);
-      return s;
+    canvas.removeEventListener('webglcontextcreationerror', creationError);
+    if (!gl) {
+      if (window.emberletCause) window.emberletCause('This browser offers no WebGL', detail);
+      return 0;
     }
-    var program = gl.createProgram();
-    gl.attachShader(program, shader(gl.VERTEX_SHADER,
-        'attribute vec3 position; attribute vec4 color; uniform mat4 transform;' +
-        'varying vec4 shade; void main() { shade = color;' +
-        ' gl_Position = transform * vec4(position, 1.0); }'));
-    gl.attachShader(program, shader(gl.FRAGMENT_SHADER,
-        'precision mediump float; varying vec4 shade; void main() { gl_FragColor = shade; }'));
-    gl.bindAttribLocation(program, 0, 'position');
-    gl.bindAttribLocation(program, 1, 'color');
-    gl.linkProgram(program);
-    if (!gl.getProgramParameter(program, gl.LINK_STATUS)) return 0;
-    gl.useProgram(program);
-    var buffer = gl.createBuffer();
-    gl.bindBuffer(gl.ARRAY_BUFFER, buffer);
-    gl.enableVertexAttribArray(0);
-    gl.enableVertexAttribArray(1);
-    gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
-    gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
+    var failure = EMB.glBuild(gl);
+    if (failure) {
+      if (window.emberletCause) window.emberletCause('WebGL could not build the shaders', failure);
+      return 0;
+    }
     EMB.gl = gl;
-    EMB.glState = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0, matrix: null,
-                   verticesAt: 0, views: null};
+    EMB.glKept = {enabled: {}, calls: {}};
+    if (!EMB.watchingContext) {
+      EMB.watchingContext = true;
+      canvas.addEventListener('webglcontextlost', function (e) {
+        e.preventDefault(); // without it the browser never restores the context
+        EMB.lost = true;
+        console.warn('emberlet: the WebGL context is lost; the fire waits for it');
+        document.title = 'Emberlet - no picture: the WebGL context is lost';
+        EMB.push(3, 0, 0, 0);
+      });
+      canvas.addEventListener('webglcontextrestored', function () {
+        if (!EMB.gl) return;
+        var failure = EMB.glBuild(EMB.gl);
+        if (failure) {
+          console.error('emberlet: the restored WebGL context could not build the shaders: ' + failure);
+          return;
+        }
+        var kept = EMB.glKept;
+        for (var cap in kept.enabled) if (kept.enabled[cap]) EMB.gl.enable(+cap);
+        for (var call in kept.calls) EMB.gl[call].apply(EMB.gl, kept.calls[call]);
+        EMB.lost = false;
+        console.warn('emberlet: the WebGL context is restored');
+        EMB.push(3, 0, 0, 0);
+      });
+    }
     return 1;
   },
+
+  // True while the WebGL context is lost.
+  emberletGlLost__deps: ['$EMB'],
+  emberletGlLost: function () { return EMB.lost ? 1 : 0; },
 
   emberletGlDelete__deps: ['$EMB'],
   emberletGlDelete: function () { EMB.gl = null; },
@@ -286,19 +347,24 @@ mergeInto(LibraryManager.library, {
 
   // The fixed-function state that WebGL keeps as OpenGL does (the same enum values).
   emberletGlSet__deps: ['$EMB'],
+  // What is set is kept, to be set again on a restored context.
   emberletGlSet: function (what, a, b) {
-    var gl = EMB.gl;
+    var gl = EMB.gl, kept = EMB.glKept;
     if (!gl) return;
     switch (what) {
-      case 0: gl.enable(a); break;
-      case 1: gl.disable(a); break;
-      case 2: gl.blendFunc(a, b); break;
-      case 3: gl.cullFace(a); break;
-      case 4: gl.depthFunc(a); break;
+      case 0: gl.enable(a); kept.enabled[a] = true; break;
+      case 1: gl.disable(a); kept.enabled[a] = false; break;
+      case 2: gl.blendFunc(a, b); kept.calls.blendFunc = [a, b]; break;
+      case 3: gl.cullFace(a); kept.calls.cullFace = [a]; break;
+      case 4: gl.depthFunc(a); kept.calls.depthFunc = [a]; break;
       case 5: gl.clear(a); break;
     }
   },
 
   emberletGlViewport__deps: ['$EMB'],
-  emberletGlViewport: function (x, y, w, h) { if (EMB.gl) EMB.gl.viewport(x, y, w, h); },
+  emberletGlViewport: function (x, y, w, h) {
+    if (!EMB.gl) return;
+    EMB.gl.viewport(x, y, w, h);
+    EMB.glKept.calls.viewport = [x, y, w, h];
+  },
 });

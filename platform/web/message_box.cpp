@@ -1,5 +1,5 @@
-// Modal message boxes of the web home: the page's <dialog>, answered by its buttons, ENTER
-// (OK) or ESC (Cancel). A page without the dialog shows no box.
+// Modal message boxes of the web home: the page's <dialog>, answered by its buttons (ENTER or
+// SPACE on the focused one) or ESC (Cancel). A page without the dialog shows no box.
 #include "platform/additions.h"
 #include "platform/web/page.h"
 

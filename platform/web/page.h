@@ -9,8 +9,9 @@
 
 extern "C" {
 void emberletStart();
-// The address's query as long options, one a line: `--fps=30\n--fullscreen`.
-void emberletAddressOptions(char* out, int size);
+// The address's query as long options, one a line: `--fps=30\n--fullscreen`, in `out` when
+// it holds them; returns the bytes they take with the terminating NUL.
+int emberletAddressOptions(char* out, int size);
 int emberletNextEvent(int* out); // out: type, a, b, c
 int emberletWait(int milliseconds);
 void emberletWaitFrame();
@@ -22,6 +23,7 @@ void emberletSwitchFullscreen();
 void emberletEnd(int status);
 void emberletDebug(const char* text);
 int emberletGlCreate(int depthBits);
+int emberletGlLost();
 void emberletGlDelete();
 void emberletGlDraw(const float* vertices, int count, const float* matrix);
 void emberletGlSet(int what, int a, int b);

@@ -2,6 +2,7 @@
 // by the desktop's reader; then WinMain, and its status goes to the page, which says the run
 // has ended.
 #include <cstring>
+#include <vector>
 
 #include "platform/command_line.h"
 #include "platform/web/page.h"
@@ -13,18 +14,18 @@ namespace {
 PlatformInstance programInstance;
 char emptyCommandLine[1] = "";
 
-constexpr int MaxArguments = 16;
-char argumentText[1024];
-char* arguments[MaxArguments + 1];
+std::vector<char> argumentText;
+std::vector<char*> arguments;
 
 // `?fps=30&fullscreen` as `emberlet --fps=30 --fullscreen`: each pair of the address's query
-// one long option, its value after '='; the page decodes them (URLSearchParams).
+// one long option, its value after '='; the page decodes them (URLSearchParams). The address
+// is read whole, however long, so that no option is cut or dropped unseen.
 int addressArguments() {
-    emberletAddressOptions(argumentText, sizeof argumentText);
-    int count = 0;
-    arguments[count++] = const_cast<char*>("emberlet");
-    for (char* word = argumentText; *word && count < MaxArguments;) {
-        arguments[count++] = word;
+    argumentText.assign(size_t(emberletAddressOptions(nullptr, 0)), '\0');
+    emberletAddressOptions(argumentText.data(), int(argumentText.size()));
+    arguments.assign(1, const_cast<char*>("emberlet"));
+    for (char* word = argumentText.data(); *word;) {
+        arguments.push_back(word);
         char* end = std::strchr(word, '\n');
         if (!end) {
             break;
@@ -32,7 +33,8 @@ int addressArguments() {
         *end = '\0';
         word = end + 1;
     }
-    arguments[count] = nullptr;
+    const int count = int(arguments.size());
+    arguments.push_back(nullptr);
     return count;
 }
 
@@ -41,7 +43,7 @@ int addressArguments() {
 int main() {
     emberletStart();
     const int count = addressArguments();
-    int status = readCommandLine(count, arguments, settings);
+    int status = readCommandLine(count, arguments.data(), settings);
     if (status == RunProgram) {
         useSettings(settings);
         status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);

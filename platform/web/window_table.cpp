@@ -67,6 +67,9 @@ void clientSize(PlatformWindow* window, int& width, int& height) {
 } // namespace
 
 bool pageHidden() {
+    if (emberletGlLost()) {
+        return true; // nothing can be drawn until the context is restored
+    }
     EmscriptenVisibilityChangeEvent status = {};
     return emscripten_get_visibility_status(&status) == EMSCRIPTEN_RESULT_SUCCESS && status.hidden;
 }

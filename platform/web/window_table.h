@@ -29,7 +29,8 @@ extern PlatformWindow windowTable[MaxWindows];
 
 // The live window for a handle (the desktop's too), or null.
 PlatformWindow* liveWindow(HWND window);
-// True while the page cannot be seen (a hidden tab, a minimised browser).
+// True while the page cannot show the fire: a hidden tab, a minimised browser, or a lost WebGL
+// context.
 bool pageHidden();
 // The window that owns the canvas, or null.
 PlatformWindow* canvasWindow();

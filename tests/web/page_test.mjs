@@ -11,6 +11,7 @@ import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 import {brightest, decodePng, meanDifference, pixel, rmse} from './png.mjs';
 import {serveSite} from '../../scripts/serve.mjs';
+import {createRequire} from 'node:module';
 
 const options = {};
 for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
@@ -26,6 +27,9 @@ const helpText = ' "  " : rotate/stop camera\n ENTER : stop fire animation\n ESC
 const FrameTolerance = 0.01;
 const titleRate = /^Emberlet - ([0-9.e+]+) fps$/;
 
+// axe-core, the accessibility checker, put into the page by the driver (no policy applies).
+const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+
 class Failure extends Error {}
 function check(condition, message) {
   if (!condition) throw new Failure(message);
@@ -40,6 +44,7 @@ function withTimeout(promise, ms, what) {
 
 // ---- the browser ----
 let xvfb = null;
+let display = null;
 function startXvfb() {
   return new Promise((resolve, reject) => {
     xvfb = spawn('Xvfb', ['-displayfd', '3', '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
@@ -54,30 +59,33 @@ function startXvfb() {
   });
 }
 
-async function launch() {
+// The browser of the run; {webgl: false} one with WebGL turned off, as a user or a policy can.
+async function launch({webgl = true} = {}) {
   const common = {headless: true, timeout: 60000, protocolTimeout: 90000};
   if (browserName === 'firefox') {
     // Headless Firefox has WebGL only with an X server to draw on.
-    const display = await startXvfb();
+    display = display || await startXvfb();
     return puppeteer.launch({...common, browser: 'firefox',
       executablePath: process.env.EMBERLET_FIREFOX || '/usr/bin/firefox-esr',
+      extraPrefsFirefox: webgl ? {} : {'webgl.disabled': true},
       env: {...process.env, DISPLAY: display}});
   }
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
+  if (!webgl) args.push('--disable-webgl');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
   return puppeteer.launch({...common, executablePath: process.env.EMBERLET_CHROMIUM || '/usr/bin/chromium',
                            args});
 }
 
 // ---- the page ----
-async function openPage(context, query = '', viewport = {width: 640, height: 480}, preload = null) {
+async function openPage(context, query = '', viewport = {width: 640, height: 480}, preload = null, url = null) {
   const page = await context.newPage();
   page.messages = [];
   page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.messages.push(`page error: ${e.message}`));
   await page.setViewport(viewport);
   if (preload) await page.evaluateOnNewDocument(preload);
-  await page.goto(site.url + query, {waitUntil: 'load'});
+  await page.goto(url || site.url + query, {waitUntil: 'load'});
   return page;
 }
 
@@ -91,9 +99,13 @@ async function waitForBox(page) {
 
 const attribute = (page, name) => page.evaluate((n) => document.documentElement.getAttribute(n), name);
 
+// The run's end as the page shows it; the status is the program's, null when it never ran.
 async function waitForEnd(page, seconds) {
-  await page.waitForFunction(() => document.documentElement.hasAttribute('data-exit-status'),
-                             {timeout: seconds * 1000, polling: 100});
+  await page.waitForFunction(() => document.documentElement.hasAttribute('data-ended'),
+                             {timeout: seconds * 1000, polling: 100}).catch(async () => {
+    const state = await page.evaluate(() => `${window.emberletFrames || 0} frames drawn, the title "${document.title}"`);
+    throw new Failure(`no end after ${seconds} s: ${state}`);
+  });
   return {status: await attribute(page, 'data-exit-status'),
           line: await page.$eval('#ended', (e) => (e.hidden ? '' : e.querySelector('.line').textContent))};
 }
@@ -135,6 +147,25 @@ function fireInPlace(image, label) {
   }
 }
 
+// The touch bar as the browser draws it: its box and computed style, once it is drawn (or
+// not), within 5 s.
+const touchView = {width: 640, height: 480, hasTouch: true, isMobile: true};
+async function waitForBar(page, drawn, when = '') {
+  const state = () => page.$eval('#touch', (bar) => {
+    const box = bar.getBoundingClientRect(), style = getComputedStyle(bar);
+    return {display: style.display, visibility: style.visibility, opacity: Number(style.opacity),
+            width: box.width, height: box.height, top: box.top, bottom: box.bottom};
+  });
+  const isDrawn = (s) => s.display !== 'none' && s.visibility !== 'hidden' && s.width > 0 && s.height > 0;
+  let now = await state();
+  for (const started = Date.now(); isDrawn(now) !== drawn && Date.now() - started < 5000;) {
+    await sleep(100);
+    now = await state();
+  }
+  check(isDrawn(now) === drawn, `${when || 'the bar'}: the touch bar is ${drawn ? 'not ' : ''}drawn: ${JSON.stringify(now)}`);
+  return now;
+}
+
 async function startFire(page) {
   await waitForBox(page);
   await page.keyboard.press('Enter');
@@ -159,6 +190,50 @@ const cases = {
       check(end.status === '0', `Cancel (${answer}) ended with status ${end.status}`);
       check(end.line === 'The fire was not lit.', `after Cancel (${answer}) the end line reads "${end.line}"`);
       check(await page.evaluate(() => window.emberletFrames === undefined), 'frames were drawn after Cancel');
+      await page.close();
+    }
+  },
+
+  // The help box from the keyboard, as every dialog works: OK has the focus as it opens, the
+  // focus is drawn, Tab moves it to Cancel, ENTER and SPACE press the focused button, ESC is
+  // Cancel wherever the focus is.
+  async box_keys(context) {
+    const focused = (page) => page.evaluate(() => {
+      const e = document.activeElement, style = getComputedStyle(e);
+      return {name: e.className || e.tagName, outline: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+    });
+    const table = [
+      {keys: [], lit: true},
+      {keys: ['Enter'], lit: true},
+      {keys: [' '], lit: true},
+      {keys: ['Tab', 'Enter'], lit: false},
+      {keys: ['Tab', ' '], lit: false},
+      {keys: ['Tab', 'Escape'], lit: false},
+    ];
+    for (const row of table) {
+      const what = row.keys.length ? row.keys.map((k) => (k === ' ' ? 'Space' : k)).join(' then ') : 'OK by its button';
+      const page = await openPage(context);
+      await waitForBox(page);
+      const first = await focused(page);
+      check(first.name === 'ok', `as the box opens the focus is on ${first.name}`);
+      check(first.outline !== 'none' && first.width >= 1, `the focus on OK is not drawn: ${JSON.stringify(first)}`);
+      for (const key of row.keys) {
+        await page.keyboard.press(key);
+        if (key === 'Tab') {
+          const now = await focused(page);
+          check(now.name === 'cancel', `after Tab the focus is on ${now.name}`);
+          check(now.outline !== 'none' && now.width >= 1, `the focus on Cancel is not drawn: ${JSON.stringify(now)}`);
+        }
+      }
+      if (!row.keys.length) await page.click('dialog .ok');
+      if (row.lit) {
+        check((await waitForRate(page)) > 0, `${what}: no fire`);
+      } else {
+        const end = await waitForEnd(page, 10).catch((e) => { throw new Failure(`${what}: ${e.message}`); });
+        check(end.status === '0' && end.line === 'The fire was not lit.',
+              `${what}: the run ended with status ${end.status}, "${end.line}"`);
+        check(await page.evaluate(() => window.emberletFrames === undefined), `${what}: frames were drawn`);
+      }
       await page.close();
     }
   },
@@ -252,16 +327,46 @@ const cases = {
       {query: '?help', status: '0', console: /Usage: emberlet[^]*screen saver's options are not offered/,
        line: "The answer is in the browser's console."},
       {query: '?version', status: '0', console: /emberlet \d+\.\d+\.\d+/},
+      // The address is read whole, however long: a value past a kilobyte, a word past the 15th.
+      {query: `?fps=${'0'.repeat(1015)}3000`, status: '2', errors: /--fps takes frames a second from 1 to 1000, not '0{1015}3000'/},
+      {query: `?${'fullscreen&'.repeat(15)}fps=abc`, status: '2', errors: /--fps takes frames a second from 1 to 1000, not 'abc'/},
     ];
     for (const row of table) {
       const page = await openPage(context, row.query);
-      const end = await waitForEnd(page, 10);
-      check(end.status === row.status, `${row.query} ended with status ${end.status}`);
+      const end = await waitForEnd(page, 10).catch((e) => { throw new Failure(`${row.query.slice(0, 40)}…: ${e.message}`); });
+      check(end.status === row.status, `${row.query.slice(0, 40)} ended with status ${end.status}`);
       const errors = (await attribute(page, 'data-stderr')) || '';
       if (row.errors) check(row.errors.test(errors), `${row.query}: the page's error lines: ${errors}`);
       if (row.console) check(row.console.test(page.messages.join('\n')), `${row.query}: the console: ${page.messages}`);
       if (row.line) check(end.line === row.line, `${row.query}: the end line reads "${end.line}"`);
       check(!(await page.$('dialog[open]')), `${row.query}: the help box opened`);
+      await page.close();
+    }
+  },
+
+  // The end line's button: after a wrong address or an answer in the console it offers the
+  // fire with no options, and starts it so; after a run it starts the fire again with the
+  // address's options.
+  async start_again(context) {
+    const table = [
+      {query: '?fps=0', button: 'Start with no options', then: ''},
+      {query: '?help', button: 'Start with no options', then: ''},
+      {query: '?fps=30', run: true, button: 'Start again', then: '?fps=30'},
+    ];
+    for (const row of table) {
+      const page = await openPage(context, row.query);
+      if (row.run) {
+        await startFire(page);
+        await page.keyboard.press('Escape');
+      }
+      await waitForEnd(page, 20);
+      const button = await page.$eval('#again', (b) => b.textContent);
+      check(button === row.button, `${row.query}: the end line's button reads "${button}"`);
+      await Promise.all([page.waitForNavigation({waitUntil: 'load'}), page.click('#again')]);
+      const now = new URL(page.url());
+      check(now.search === row.then, `${row.query}: the button went to "${now.search}"`);
+      const box = await waitForBox(page).catch(() => null);
+      check(box && box.caption === 'Emberlet', `${row.query}: no help box after the button`);
       await page.close();
     }
   },
@@ -308,6 +413,41 @@ const cases = {
     void browser;
   },
 
+  // A lost WebGL context (WEBGL_lose_context, as a GPU reset loses it) draws no frame and the
+  // title claims none; restored, the fire is drawn again where it was, with its state.
+  async context_lost(context) {
+    const page = await openPage(context);
+    await startFire(page);
+    await sleep(1000);
+    const before = await grab(page, 'lost_before');
+    fireInPlace(before, 'before the loss');
+    await page.evaluate(() => {
+      window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext.loseContext();
+    });
+    await sleep(500);
+    const framesThen = await page.evaluate(() => window.emberletFrames);
+    await sleep(1500);
+    const lost = await page.evaluate(() => ({frames: window.emberletFrames, title: document.title}));
+    check(!titleRate.test(lost.title), `while the context is lost the title reads "${lost.title}"`);
+    check(lost.frames === framesThen, `${lost.frames - framesThen} frames were drawn while the context was lost`);
+    await page.evaluate(() => window.loseContext.restoreContext());
+    await sleep(1500);
+    const again = await page.evaluate(() => window.emberletFrames);
+    check(again > lost.frames + 10, `only ${again - lost.frames} frames after the context was restored`);
+    check((await waitForRate(page)) > 5, 'no rate in the title after the restore');
+    // The state set again: flames blended over the logs, the logs' faces culled as before. Two
+    // pictures of a steady fire differ by about 5 % RMSE; without the blending and culling, by
+    // more than 25 %.
+    await sleep(2000);
+    const restored = await grab(page, 'lost_restored');
+    fireInPlace(restored, 'after the context was restored');
+    check(pixel(restored, 2, 2).every((c) => c <= 8), `after the restore the corner is ${pixel(restored, 2, 2)}`);
+    const difference = rmse(restored, before);
+    console.log(`  the restored fire: ${(difference * 100).toFixed(1)} % RMSE from the one before the loss`);
+    check(difference < 0.09, `the restored fire is ${(difference * 100).toFixed(1)} % RMSE from the one before`);
+  },
+
   // After the first visit the service worker's copy starts the fire with the server gone.
   async offline(context) {
     const page = await openPage(context);
@@ -333,6 +473,105 @@ const cases = {
     }
   },
 
+  // Two copies of the site on one origin, /emberlet/ and /b/ (another build: its worker's cache
+  // has another name), each visited once: each keeps its own offline copy, and both start
+  // with the server gone.
+  async two_copies(context) {
+    const top = fs.mkdtempSync(path.join(os.tmpdir(), 'emberlet-copies-'));
+    fs.cpSync(path.resolve(options.site), path.join(top, 'emberlet'), {recursive: true});
+    fs.cpSync(path.resolve(options.site), path.join(top, 'b'), {recursive: true});
+    const worker = path.join(top, 'b', 'service-worker.js');
+    const text = fs.readFileSync(worker, 'utf8');
+    const another = text.replace(/-([0-9a-f]{12})';/, (_, hash) => `-${[...hash].reverse().join('')}';`);
+    check(another !== text, 'the worker names no cache for the build');
+    fs.writeFileSync(worker, another);
+    const both = await serveSite(top);
+    try {
+      for (const copy of ['emberlet/', 'b/']) {
+        const page = await openPage(context, '', undefined, null, both.url + copy);
+        await withTimeout(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 20000,
+                          `the worker of /${copy}`);
+        await sleep(500);
+        await page.close();
+      }
+      both.setOffline(true);
+      for (const copy of ['emberlet/', 'b/']) {
+        const page = await openPage(context, '', undefined, null, both.url + copy).catch((e) => {
+          throw new Failure(`/${copy} offline: ${e.message}`);
+        });
+        await startFire(page);
+        fireInPlace(await grab(page, `two_copies_${copy.slice(0, -1)}`), `/${copy} offline`);
+        await page.close();
+      }
+    } finally {
+      both.server.close();
+      fs.rmSync(top, {recursive: true, force: true});
+    }
+  },
+
+  // The page's own Content-Security-Policy is in force (an inline script is refused and
+  // reported), and a whole run, from the help box to the end, breaks none of it.
+  async content_policy(context) {
+    const page = await openPage(context, '', undefined, () => {
+      window.violations = [];
+      document.addEventListener('securitypolicyviolation',
+                                (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+    });
+    const policy = await page.evaluate(() => {
+      const meta = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
+      return meta ? meta.content : '';
+    });
+    for (const directive of ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
+                             "base-uri 'none'"]) {
+      check(policy.split(/\s*;\s*/).includes(directive), `the page's policy "${policy}" lacks ${directive}`);
+    }
+    await startFire(page);
+    await sleep(1000);
+    fireInPlace(await grab(page, 'content_policy_fire'), 'under the policy');
+    await page.keyboard.press('Escape');
+    const end = await waitForEnd(page, 20);
+    check(end.line === 'The fire is out.', `under the policy the end line reads "${end.line}"`);
+    const during = await page.evaluate(() => window.violations.slice());
+    check(during.length === 0, `the run broke the policy: ${during.join('; ')}`);
+    const inline = await page.evaluate(async () => {
+      const script = document.createElement('script');
+      script.textContent = 'window.inlineRan = true;';
+      document.body.appendChild(script);
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      return {ran: window.inlineRan === true, reported: window.violations.slice()};
+    });
+    check(!inline.ran, 'an inline script ran: the policy is not in force');
+    check(inline.reported.some((v) => /^script-src/.test(v)), `the refused script was not reported: ${inline.reported}`);
+  },
+
+  // axe-core finds nothing in the page at the help box, while the fire burns (with a mouse and
+  // on touch) and at the end: every part of it within a landmark, among the rest.
+  async accessibility(context) {
+    const audit = async (page, when) => {
+      await page.evaluate(axeSource);
+      const found = await page.evaluate(async () => (await window.axe.run(document)).violations
+        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      check(found.length === 0, `${when}: axe-core reports ${found.join('; ')}`);
+    };
+    for (const viewport of [undefined, touchView]) {
+      const how = viewport ? 'on touch' : 'with a mouse';
+      const page = await openPage(context, '', viewport);
+      await waitForBox(page);
+      await audit(page, `at the help box, ${how}`);
+      await page.keyboard.press('Enter');
+      await waitForRate(page);
+      if (viewport) {
+        await page.touchscreen.tap(320, 100);
+        await waitForBar(page, true);
+      }
+      await audit(page, `while the fire burns, ${how}`);
+      await page.keyboard.press('Escape');
+      await waitForEnd(page, 20);
+      await audit(page, `at the end, ${how}`);
+      await page.close();
+    }
+  },
+
   // The manifest the page links names the program and icons the server has, for installing.
   async manifest(context) {
     const page = await openPage(context);
@@ -353,12 +592,12 @@ const cases = {
 
   // On a touch screen the bar's three buttons give the three commands.
   async touch(context) {
-    const page = await openPage(context, '', {width: 640, height: 480, hasTouch: true, isMobile: true});
+    const page = await openPage(context, '', touchView);
     await waitForBox(page);
     await page.tap('dialog .ok');
     await waitForRate(page);
     await page.touchscreen.tap(320, 100);
-    await page.waitForSelector('#touch:not([hidden])', {timeout: 5000});
+    await waitForBar(page, true);
     await page.tap('#touch [data-code="13"]');
     await sleep(300);
     const paused = await grab(page, 'touch_paused');
@@ -375,24 +614,151 @@ const cases = {
     check(end.status === '0', `Water ended with status ${end.status}`);
   },
 
-  // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's.
+  // The touch bar is drawn only on a touch screen and only while the fire burns: not with a
+  // mouse alone, not over the help box, not at the end or after a wrong address. On touch it
+  // fades after a few seconds untouched and a touch brings it back. What is checked is what
+  // the browser draws: the bar's box and its computed style.
+  async touch_bar(context) {
+    const mouse = await openPage(context);
+    await waitForBox(mouse);
+    await waitForBar(mouse, false, 'over the help box, with a mouse');
+    await mouse.click('dialog .ok');
+    await waitForRate(mouse);
+    await mouse.mouse.click(320, 100);
+    await sleep(500);
+    await waitForBar(mouse, false, 'while the fire burns, with a mouse');
+    await mouse.keyboard.press('Escape');
+    await waitForEnd(mouse, 20);
+    await waitForBar(mouse, false, 'at the end, with a mouse');
+    await mouse.keyboard.press('Tab');
+    const first = await mouse.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    check(first === 'again', `at the end Tab goes first to ${first}, not to "Start again"`);
+    await mouse.close();
+
+    const touch = await openPage(context, '', touchView);
+    await waitForBox(touch);
+    await waitForBar(touch, false, 'over the help box, on touch');
+    await touch.tap('dialog .ok');
+    await waitForRate(touch);
+    // Where the browser takes the screen for one without a mouse (Chromium's touch emulation),
+    // the bar comes with the fire.
+    if (await touch.evaluate(() => navigator.maxTouchPoints > 0 && !matchMedia('(any-pointer: fine)').matches)) {
+      await waitForBar(touch, true, 'as the fire is lit on a screen with touch alone');
+    }
+    await touch.touchscreen.tap(320, 100);
+    const shown = await waitForBar(touch, true, 'after a touch on the fire');
+    check(shown.bottom <= touchView.height && shown.top > touchView.height / 2 && shown.opacity > 0.8,
+          `the bar is not at the bottom in full: ${JSON.stringify(shown)}`);
+    await sleep(5500);
+    const faded = await waitForBar(touch, true, 'untouched for 5 s');
+    check(faded.opacity < 0.3, `untouched for 5 s the bar's opacity is ${faded.opacity}`);
+    await touch.touchscreen.tap(320, 100);
+    await sleep(1000);
+    const back = await waitForBar(touch, true, 'touched again');
+    check(back.opacity > 0.8, `touched again the bar's opacity is ${back.opacity}`);
+    await touch.tap('#touch [data-code="27"]');
+    await waitForEnd(touch, 20);
+    await waitForBar(touch, false, 'at the end, on touch');
+    await touch.close();
+
+    const wrong = await openPage(context, '?fps=0', touchView);
+    await waitForEnd(wrong, 10);
+    await wrong.touchscreen.tap(320, 100);
+    await sleep(300);
+    await waitForBar(wrong, false, 'after a wrong address, on touch');
+  },
+
+  // Every failure to start ends in the end line with its reason within a few seconds, the
+  // detail in the console, and no error left to the browser: either file of the program
+  // refused by the network, the page opened as a file, a browser without WebAssembly, one
+  // without WebGL (its reason after the program's own error box).
+  async start_failures(context) {
+    const table = [
+      {what: 'emberlet.wasm refused by the network', refuse: /^\/emberlet\.wasm/,
+       line: /^The program \(emberlet\.wasm\) could not be fetched: the fire could not start/},
+      {what: 'emberlet.js refused by the network', refuse: /^\/emberlet\.js/,
+       line: /^The program \(emberlet\.js\) could not be fetched: the fire could not start/},
+      // Firefox reads the files beside a page opened from a file, and the fire starts there.
+      {what: 'the page opened as a file', url: `file://${path.resolve(options.site)}/index.html`, firefox: 'starts',
+       line: /^The page was opened as a file, and a browser lets a page read its program only from a web server: /},
+      {what: 'a browser without WebAssembly', preload: () => { delete window.WebAssembly; },
+       line: /^This browser is too old for the fire: the fire could not start/, console: /it has no WebAssembly/},
+      {what: 'a browser without WebGL', webgl: false, box: true,
+       line: /^This browser offers no WebGL: the fire could not start \(status 1/, console: /This browser offers no WebGL/},
+    ];
+    const failures = [];
+    for (const row of table) {
+      let other = null;
+      if (row.webgl === false) other = await launch({webgl: false});
+      site.setOffline(row.refuse || false);
+      try {
+        const page = await openPage(other ? await other.createBrowserContext() : context, '',
+                                    undefined, row.preload, row.url);
+        if (row[browserName] === 'starts') {
+          const box = await waitForBox(page);
+          check(box.caption === 'Emberlet', `${row.what}: the box "${box.caption}" opened`);
+          console.log(`  ${row.what}: the help box, as from a server`);
+          continue;
+        }
+        if (row.box) {
+          await waitForBox(page);
+          await page.keyboard.press('Enter');
+          await page.waitForFunction(() => document.documentElement.getAttribute('data-box') === 'Fatal Blow',
+                                     {timeout: 5000}).catch(() => { throw new Failure(`${row.what}: no error box after OK`); });
+          await page.keyboard.press('Enter');
+        }
+        const started = Date.now();
+        const end = await waitForEnd(page, 5).catch((e) => { throw new Failure(`${row.what}: ${e.message}`); });
+        console.log(`  ${row.what}: "${end.line}" after ${((Date.now() - started) / 1000).toFixed(1)} s`);
+        check(row.line.test(end.line), `${row.what}: the end line reads "${end.line}"`);
+        const errors = (await attribute(page, 'data-stderr')) || '';
+        if (row.console) check(row.console.test(errors), `${row.what}: the console: ${errors}`);
+        const uncaught = page.messages.filter((m) => m.startsWith('page error'));
+        check(uncaught.length === 0, `${row.what}: errors left to the browser: ${uncaught.join('; ')}`);
+        check(!(await page.$('dialog[open]')), `${row.what}: a box is still open`);
+        await page.close();
+      } catch (error) {
+        if (!(error instanceof Failure)) throw error;
+        failures.push(error.message);
+      } finally {
+        site.setOffline(false);
+        if (other) await other.close().catch(() => {});
+      }
+    }
+    check(failures.length === 0, failures.join('\n     '));
+  },
+
+  // Frame 300 under a fixed clock of 1/60 s a frame against emberlet-render-frame's, at the
+  // usual shape, a very wide one and a tall one: the canvas's frame, and the page as the
+  // browser shows it (nothing of the page over the fire with a mouse).
   async frame_300(context) {
-    const reference = path.join(artifacts, 'frame_300_reference.png');
-    execFileSync(options['render-frame'], ['--frames', '300', reference], {stdio: 'ignore',
-      env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
-    const page = await openPage(context, '', {width: 640, height: 480}, () => {
-      window.emberletTest = {step: 1 / 60, grabAt: 300, stopAt: 300,
-                             grab: (url) => { window.emberletFrame300 = url; }};
-    });
-    await waitForBox(page);
-    await page.keyboard.press('Enter');
-    await page.waitForFunction(() => window.emberletFrame300 !== undefined, {timeout: 60000, polling: 200});
-    const url = await page.evaluate(() => window.emberletFrame300);
-    const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
-    fs.writeFileSync(path.join(artifacts, 'frame_300.png'), png);
-    const difference = rmse(decodePng(png), decodePng(fs.readFileSync(reference)));
-    console.log(`  frame 300: ${(difference * 100).toFixed(3)} % RMSE from emberlet-render-frame's`);
-    check(difference <= FrameTolerance, `frame 300 is ${(difference * 100).toFixed(3)} % RMSE from the reference`);
+    for (const [width, height] of [[640, 480], [1600, 500], [300, 500]]) {
+      const shape = `${width}x${height}`;
+      const reference = path.join(artifacts, `frame_300_${shape}_reference.png`);
+      execFileSync(options['render-frame'], ['--frames', '300', '--size', shape, reference], {stdio: 'ignore',
+        env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
+      const expected = decodePng(fs.readFileSync(reference));
+      const page = await openPage(context, '', {width, height}, () => {
+        window.emberletTest = {step: 1 / 60, grabAt: 300, stopAt: 300,
+                               grab: (url) => { window.emberletFrame300 = url; }};
+      });
+      await waitForBox(page);
+      await page.keyboard.press('Enter');
+      await page.waitForFunction(() => window.emberletFrame300 !== undefined, {timeout: 60000, polling: 200});
+      const url = await page.evaluate(() => window.emberletFrame300);
+      const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
+      fs.writeFileSync(path.join(artifacts, `frame_300_${shape}.png`), png);
+      const difference = rmse(decodePng(png), expected);
+      await sleep(500);
+      const shown = await page.screenshot({type: 'png'});
+      fs.writeFileSync(path.join(artifacts, `frame_300_${shape}_page.png`), shown);
+      const seen = rmse(decodePng(shown), expected);
+      console.log(`  frame 300 at ${shape}: ${(difference * 100).toFixed(3)} % RMSE from emberlet-render-frame's, ` +
+                  `the page ${(seen * 100).toFixed(3)} %`);
+      check(difference <= FrameTolerance, `frame 300 at ${shape} is ${(difference * 100).toFixed(3)} % RMSE from the reference`);
+      check(seen <= FrameTolerance, `the page at ${shape} is ${(seen * 100).toFixed(3)} % RMSE from the reference`);
+      await page.close();
+    }
   },
 };
 
