@@ -144,6 +144,7 @@ int main(int argc, char* argv[]) {
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     setVideoHints();
+    drawOnNamedScreen();
     if (settings.screensaver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
         catchEmbeddedWindowErrors();

@@ -1,8 +1,11 @@
 // The X connection: a server that does not answer when the run starts ends it with a line,
-// and a broken connection ends the run through Xlib's I/O error handler. SDL shows its X11 box
+// the screen DISPLAY names is the one SDL draws on, and a broken connection ends the run
+// through Xlib's I/O error handler. SDL shows its X11 box
 // in a child it forks; when that child loses the display, the program learns it through a
 // page shared with the child and ends before SDL forks again for another kind of box.
+#include <SDL.h>
 #include <X11/Xlib.h>
+#include <atomic>
 #include <csignal>
 #include <pthread.h>
 #include <sys/mman.h>
@@ -28,9 +31,13 @@ int onBrokenXConnection(Display*) {
     endForLostDisplay();
 }
 
+// Whether DISPLAY names a screen other than the first, as the trial connection found it.
+std::atomic<bool> laterScreen{false};
+
 // A connection opened and closed again: the server answered, or refused at once.
 void openTrialConnection() {
     if (Display* display = XOpenDisplay(nullptr)) {
+        laterScreen = DefaultScreen(display) != 0;
         XCloseDisplay(display);
     }
 }
@@ -39,6 +46,17 @@ void openTrialConnection() {
 
 bool x11DisplayAnswers(int milliseconds) {
     return returnsInTime(openTrialConnection, milliseconds);
+}
+
+void drawOnNamedScreen() {
+    // With XRandR, SDL's displays are the outputs of every screen of the X display, the first
+    // screen's first unless the named one has a primary output, and a new window goes on the
+    // first of them: on a server of two screens, `:0.1` would draw on screen 0, and a module
+    // could not go into screen 1's windows. Without XRandR SDL has one display, the named
+    // screen, at the size it has (no mode changes, which the program never asks for).
+    if (laterScreen) {
+        SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    }
 }
 
 void watchX11Connection() {

@@ -3,8 +3,12 @@
 #pragma once
 
 // Opens and closes a trial connection to the X display, waiting at most `milliseconds` for the
-// server's answer (returnsInTime): false when none came.
+// server's answer (returnsInTime): false when none came. It also notes the screen DISPLAY names.
 bool x11DisplayAnswers(int milliseconds);
+
+// Makes SDL put its windows on the screen DISPLAY names (`:0.1`): called after
+// x11DisplayAnswers, before SDL's video starts.
+void drawOnNamedScreen();
 
 // From now on a broken X connection ends the run (endForLostDisplay).
 void watchX11Connection();
