@@ -152,6 +152,7 @@ int main(int argc, char* argv[]) {
             watchGivenWindow(settings.targetWindow);
         }
     }
+    catchGlxErrors();
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,
     // reach it as they are written.

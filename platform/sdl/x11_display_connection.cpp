@@ -1,6 +1,6 @@
 // The X connection: a server that does not answer when the run starts ends it with a line,
-// the screen DISPLAY names is the one SDL draws on, and a broken connection ends the run
-// through Xlib's I/O error handler. SDL shows its X11 box
+// the screen DISPLAY names is the one SDL draws on, GLX's errors do not end the run, and a
+// broken connection ends the run through Xlib's I/O error handler. SDL shows its X11 box
 // in a child it forks; when that child loses the display, the program learns it through a
 // page shared with the child and ends before SDL forks again for another kind of box.
 #include <SDL.h>
@@ -31,15 +31,34 @@ int onBrokenXConnection(Display*) {
     endForLostDisplay();
 }
 
-// Whether DISPLAY names a screen other than the first, as the trial connection found it.
+// What the trial connection found: whether DISPLAY names a screen other than the first, and
+// the major opcode of GLX's requests (0 without GLX), the same on every connection.
 std::atomic<bool> laterScreen{false};
+std::atomic<int> glxOpcode{0};
 
 // A connection opened and closed again: the server answered, or refused at once.
 void openTrialConnection() {
     if (Display* display = XOpenDisplay(nullptr)) {
         laterScreen = DefaultScreen(display) != 0;
+        int opcode = 0, event = 0, error = 0;
+        if (XQueryExtension(display, "GLX", &opcode, &event, &error)) {
+            glxOpcode = opcode;
+        }
         XCloseDisplay(display);
     }
+}
+
+XErrorHandler beforeGlx = nullptr;
+
+// SDL catches the errors of the context it makes for the window, and fails to make it; those
+// of the context it makes first, to read GLX's extensions as it loads libGL, nobody catches,
+// and they arrive later, at any request. They change nothing: the window's own context fails
+// the same way, and the program says so. Any other error goes on to the handler before.
+int answerGlxError(Display* display, XErrorEvent* error) {
+    if (glxOpcode != 0 && error->request_code == glxOpcode) {
+        return 0;
+    }
+    return beforeGlx ? beforeGlx(display, error) : 0;
 }
 
 } // namespace
@@ -56,6 +75,12 @@ void drawOnNamedScreen() {
     // screen, at the size it has (no mode changes, which the program never asks for).
     if (laterScreen) {
         SDL_SetHint(SDL_HINT_VIDEO_X11_XRANDR, "0");
+    }
+}
+
+void catchGlxErrors() {
+    if (!beforeGlx) {
+        beforeGlx = XSetErrorHandler(answerGlxError);
     }
 }
 

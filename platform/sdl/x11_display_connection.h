@@ -10,6 +10,12 @@ bool x11DisplayAnswers(int milliseconds);
 // x11DisplayAnswers, before SDL's video starts.
 void drawOnNamedScreen();
 
+// Answers GLX's X errors for the whole run rather than let Xlib end the process on them: an
+// OpenGL driver that cannot load makes libGL fall back to GLX on the server, which a server
+// may refuse, and the failure then reaches the program as a context that cannot be made, with
+// its own line and box. Called after x11DisplayAnswers, before SDL opens the display.
+void catchGlxErrors();
+
 // From now on a broken X connection ends the run (endForLostDisplay).
 void watchX11Connection();
 // In the box's child: tells the program that the display was lost, so that it ends too rather
