@@ -3,6 +3,7 @@
 // standard error.
 #include <SDL.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -110,10 +111,17 @@ void noDisplayReason(char* out, size_t size) {
 
 int main(int argc, char* argv[]) {
     openClosedStandardStreams();
+    // A reader that has gone makes the help's or the version's write fail, as a full disk does,
+    // rather than end the process by SIGPIPE: status 1 and a line. The program that ends here
+    // keeps it so, for the exit's own flush; the program that runs has it back as it was.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
     int stopped = readCommandLine(argc, argv, settings);
     if (stopped != RunProgram) {
         return stopped;
     }
+    sigaction(SIGPIPE, &before, nullptr);
     useSettings(settings);
 
     // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
