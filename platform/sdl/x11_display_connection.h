@@ -5,6 +5,10 @@
 // Opens and closes a trial connection to the X display, waiting at most `milliseconds` for the
 // server's answer (returnsInTime): false when none came. It also notes the screen DISPLAY names.
 bool x11DisplayAnswers(int milliseconds);
+// The X server's reason for refusing the trial connection, in its words (an authorization
+// that is missing or wrong: "Invalid MIT-MAGIC-COOKIE-1 key"); "" when it took it. The X
+// library's own line for it is not written.
+const char* x11Refusal();
 
 // Makes SDL put its windows on the screen DISPLAY names (`:0.1`): called after
 // x11DisplayAnswers, before SDL's video starts.
