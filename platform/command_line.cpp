@@ -149,6 +149,8 @@ const Line statuses[] = {
     {Everywhere, "2", "the command line was wrong"},
 };
 
+constexpr int MeaningColumn = 22;
+
 // One option of the usage: in columns, "      --fps=N         draw at most ..." with a second
 // line under the meaning; in a box, "--fps=N: draw at most ..." on one line.
 void printRow(FILE* to, const Row& row) {
@@ -159,10 +161,13 @@ void printRow(FILE* to, const Row& row) {
                      second ? second + 1 : "");
         return;
     }
-    const bool dashes = row.shown[0] == '-';
-    std::fprintf(to, "%s%-16s%.*s\n", dashes ? "      " : "  ", row.shown, first, row.meaning);
+    // A long option at column 6, a whole word (/?) where a short option would stand, at 2; the
+    // meanings all at 22.
+    const int indent = row.shown[0] == '-' ? 6 : 2;
+    std::fprintf(to, "%*s%-*s%.*s\n", indent, "", MeaningColumn - indent, row.shown, first,
+                 row.meaning);
     if (second) {
-        std::fprintf(to, "%22s%s\n", "", second + 1);
+        std::fprintf(to, "%*s%s\n", MeaningColumn, "", second + 1);
     }
 }
 
@@ -222,15 +227,50 @@ int wrongCommandLine() {
 // X window ids are 29-bit numbers; 0 names no window.
 constexpr uint64_t LargestWindowId = 0x1FFFFFFF;
 
+// True when `option` (the offered row's name) starts with the name of the long option `word`,
+// its "--" and any "=VALUE" left out.
+bool abbreviates(const char* word, const char* option) {
+    const char* name = word + 2;
+    const size_t length = std::strcspn(name, "=");
+    return std::strncmp(option, name, length) == 0;
+}
+
+// For a long option that abbreviates several of the offered ones ("--f": --fps and
+// --fullscreen), the line that says so, as the GNU C library writes it; false for one that
+// abbreviates none.
+bool ambiguous(const char* word) {
+    if (std::strncmp(word, "--", 2) != 0) {
+        return false;
+    }
+    int candidates = 0;
+    for (const option* offer = offeredOptions; offer->name; ++offer) {
+        candidates += abbreviates(word, offer->name) ? 1 : 0;
+    }
+    if (candidates < 2) {
+        return false;
+    }
+    std::fprintf(errors, "emberlet: option '%s' is ambiguous; possibilities:", word);
+    for (const option* offer = offeredOptions; offer->name; ++offer) {
+        if (abbreviates(word, offer->name)) {
+            std::fprintf(errors, " '--%s'", offer->name);
+        }
+    }
+    std::fputc('\n', errors);
+    return true;
+}
+
 // The line for an option getopt_long did not take, in the GNU C library's words on every
 // system, so that no system's getopt decides the wording (or names the program by its path).
 // Which of the two an option's mistake is follows from the table: an option that needs a value
 // was given none, one that takes none was given one (GNU getopt answers ':' only for the first,
-// mingw-w64's for both).
+// mingw-w64's for both). An abbreviation of several options is ambiguous, which getopt tells
+// from an unknown option only in its own line.
 int wrongOption(char* argv[]) {
     const char* word = argv[optind - 1];
     const Row* taken = optopt > 0 && optopt < ' ' ? rowOf(optopt) : nullptr;
-    if (optopt == 0) {
+    if (optopt == 0 && ambiguous(word)) {
+        // the line is written
+    } else if (optopt == 0) {
         std::fprintf(errors, "emberlet: unrecognized option '%s'\n", word);
     } else if (taken) {
         std::fprintf(errors,

@@ -78,12 +78,18 @@ start_compositor() {
     launch_compositor "$@" || fail "$1 did not start (its log: $ARTIFACTS/compositor.log)"
 }
 
-# Starts Openbox on the display and waits until it manages the screen.
+# Starts Openbox on the display, with the configuration file $1 if given (none: no bindings, no
+# menus), and waits until it manages the screen. Openbox names its check window before it takes
+# map requests: a window mapped in between can stay unmapped (1 in 2 tries), so the wait is
+# for its --startup command, which it runs once it does.
 start_window_manager() {
     command -v openbox >/dev/null || fail "openbox is not installed (scripts/deps.sh test installs it)"
-    openbox --sm-disable --config-file /dev/null >/dev/null 2>&1 &
+    local ready
+    ready=$(mktemp -u)
+    openbox --sm-disable --config-file "${1:-/dev/null}" --startup "touch $ready" >/dev/null 2>&1 &
     WM_PID=$!
-    wait_until 5 manages_screen || fail "openbox did not start"
+    wait_until 5 test -e "$ready" && manages_screen || fail "openbox did not start"
+    rm -f "$ready"
 }
 manages_screen() {
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'

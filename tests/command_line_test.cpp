@@ -108,6 +108,13 @@ const Row rows[] = {
     {"--bogus --help", 2, Shows::Nothing, Shows::LineThenUsage,
      "emberlet: unrecognized option '--bogus'"},
     {"-f", 2, Shows::Nothing, Shows::LineThenUsage, "emberlet: invalid option -- 'f'"},
+    {"--f", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: option '--f' is ambiguous; possibilities: '--fps' '--fullscreen'"},
+    {"--f=30", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: option '--f=30' is ambiguous; possibilities: '--fps' '--fullscreen'"},
+    {"--=30", 2, Shows::Nothing, Shows::LineThenUsage,
+     "emberlet: option '--=30' is ambiguous; possibilities: '--fps' '--no-fps' '--fullscreen' "
+     "'--window-id' '--root' '--delay' '--help' '--version'"},
     {"--help=yes", 2, Shows::Nothing, Shows::LineThenUsage,
      "emberlet: option '--help' doesn't allow an argument"},
     {"--fullscreen=no", 2, Shows::Nothing, Shows::LineThenUsage,
@@ -255,6 +262,9 @@ TEST(CommandLine, EachSystemTakesItsOwnOptions) {
         {OptionSystem::Windows, "", "--fps", 2, "emberlet: option '--fps' requires an argument"},
         {OptionSystem::Windows, "", "-root", 2, "emberlet: invalid option -- 'r'"},
         {OptionSystem::Windows, "", "--delay 20000", 2, "emberlet: unrecognized option '--delay'"},
+        {OptionSystem::Windows, "", "--f", 2,
+         "emberlet: option '--f' is ambiguous; possibilities: '--fps' '--fullscreen'"},
+        {OptionSystem::Windows, "", "--w", 2, "emberlet: unrecognized option '--w'"},
         {OptionSystem::Web, "", "--root", 2, "emberlet: unrecognized option '--root'"},
         {OptionSystem::Web, "", "--window-id 7", 2, "emberlet: unrecognized option '--window-id'"},
         {OptionSystem::Web, "", "/?", 2, "emberlet: unexpected argument '/?'"},
@@ -312,6 +322,28 @@ TEST(CommandLine, EachSystemsUsageSpeaksOfItsOwn) {
                 EXPECT_NE(text.find(option), std::string::npos) << what << ": " << option;
             }
         }
+    }
+}
+
+// In columns every option's meaning starts in the same column, the second line of a meaning
+// too: /? stands where a short option would, and its meaning with the others'.
+TEST(CommandLine, TheUsageInColumnsLinesUpTheMeanings) {
+    for (OptionSystem system : {OptionSystem::X11, OptionSystem::Windows, OptionSystem::Web}) {
+        const std::string text = usage(system);
+        const size_t start = text.find("Options:\n") + 9;
+        const std::string options = text.substr(start, text.find("\n\n", start) - start);
+        size_t at = 0;
+        int lines = 0;
+        while (at <= options.size()) {
+            size_t end = options.find('\n', at);
+            end = end == std::string::npos ? options.size() : end;
+            const std::string line = options.substr(at, end - at);
+            at = end + 1;
+            ++lines;
+            EXPECT_TRUE(line.size() > 22 && line[21] == ' ' && line[22] != ' ')
+                << nameOf(system) << ": the meaning is not at column 22 in \"" << line << "\"";
+        }
+        EXPECT_GE(lines, 4) << nameOf(system) << ":\n" << text;
     }
 }
 

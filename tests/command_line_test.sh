@@ -121,5 +121,22 @@ else
     echo "ok: emberlet --help >/dev/full -> 1: $(cat "$work/err")"
 fi
 
+# A reader that has gone (`emberlet --help | (exec 0<&-; sleep 0.2)`): the write fails as into a
+# full device, status 1 and the line, not an end by SIGPIPE (141). The program starts once the
+# reader has closed its end.
+if [ -z "$emulator" ]; then
+    for option in --help --version; do
+        { sleep 0.1; env -u DISPLAY -u WAYLAND_DISPLAY LC_ALL=C "$program" "$option" 2>"$work/err"; } |
+            (exec 0<&-; sleep 0.3)
+        actual=${PIPESTATUS[0]}
+        if [ "$actual" -ne 1 ] || ! grep -qx 'emberlet: cannot write to standard output: Broken pipe' "$work/err"; then
+            echo "FAIL: emberlet $option into a closed pipe: expected status 1 and the line, got $actual: $(cat "$work/err")"
+            failures=$((failures + 1))
+        else
+            echo "ok: emberlet $option into a closed pipe -> 1: $(cat "$work/err")"
+        fi
+    done
+fi
+
 [ $failures -eq 0 ] || { echo "$failures row(s) failed"; exit 1; }
 echo "PASS"

@@ -1,7 +1,9 @@
 ; The Windows installer: per machine into Program Files, a Start-menu entry with the icon, the
 ; licence page, and an uninstaller registered under Apps (Add/Remove Programs) that removes
 ; every file and key the installer made. The screen saver emberlet.scr goes into the 64-bit
-; System32, where Windows lists screen savers. /S installs and uninstalls silently.
+; System32, where Windows lists screen savers. /S installs and uninstalls silently. An upgrade
+; goes where the registration says the program is, also on the Directory page; /D= says
+; otherwise.
 ; makensis -DVERSION=1.0.0 -DVERSION_QUAD=1.0.0.0 -DSTAGE=dir -DICON=file.ico -DOUTFILE=setup.exe
 Unicode true
 ; A 64-bit installer: Debian's makensis otherwise makes a 32-bit one, which 64-bit-only
@@ -18,6 +20,8 @@ SetCompressor /SOLID lzma
 Name "Emberlet ${VERSION}"
 OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES64\Emberlet"
+; A 64-bit installer reads the 64-bit view of the registry, where the registration is written.
+InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 BrandingText "Emberlet ${VERSION}"
 

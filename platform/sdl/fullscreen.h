@@ -11,3 +11,7 @@ Uint32 startFullscreenFlags();
 
 // Makes the window fill the screen before it is first shown, when the settings ask for it.
 void applyStartFullscreen(PlatformWindow* window);
+
+// Keeps every window that covers the screen itself covering it, at the size it has now: called
+// when the screen's size has changed.
+void followScreens();

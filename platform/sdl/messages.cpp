@@ -9,9 +9,11 @@
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/end_signals.h"
+#include "platform/sdl/fullscreen.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window_table.h"
 #include "platform/sdl/x11_embedded_window.h"
+#include "platform/sdl/x11_fullscreen.h"
 
 namespace {
 
@@ -199,6 +201,11 @@ void pumpEvents() {
             break;
         case SDL_WINDOWEVENT:
             handleWindowEvent(event.window);
+            break;
+        case SDL_SYSWMEVENT:
+            if (screenSizeChanged(event)) {
+                followScreens();
+            }
             break;
         case SDL_QUIT:
             // With SDL's signal handlers off, SDL's Wayland driver sends this only when the

@@ -3,6 +3,7 @@
 // standard error.
 #include <SDL.h>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,6 +87,17 @@ void describeVariable(char* out, size_t size, const char* name) {
     }
 }
 
+// Why the X server refused the client, in its words, with the display and the authority file
+// that gave the authorization: "the X server refused the connection: Invalid
+// MIT-MAGIC-COOKIE-1 key (DISPLAY=:1, XAUTHORITY=/home/ann/.Xauthority)".
+void describeRefusal(char* out, size_t size, const char* reason) {
+    char display[128], authority[256];
+    describeVariable(display, sizeof display, "DISPLAY");
+    describeVariable(authority, sizeof authority, "XAUTHORITY");
+    std::snprintf(out, size, "the X server refused the connection: %s (%s, %s)", reason, display,
+                  authority);
+}
+
 // Why no real display opened, in SDL's words for each windowing system, with the display
 // each one tried.
 void noDisplayReason(char* out, size_t size) {
@@ -110,10 +122,17 @@ void noDisplayReason(char* out, size_t size) {
 
 int main(int argc, char* argv[]) {
     openClosedStandardStreams();
+    // A reader that has gone makes the help's or the version's write fail, as a full disk does,
+    // rather than end the process by SIGPIPE: status 1 and a line. The program that ends here
+    // keeps it so, for the exit's own flush; the program that runs has it back as it was.
+    struct sigaction ignore = {}, before = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, &before);
     int stopped = readCommandLine(argc, argv, settings);
     if (stopped != RunProgram) {
         return stopped;
     }
+    sigaction(SIGPIPE, &before, nullptr);
     useSettings(settings);
 
     // The layer's own handlers, not SDL's: SDL's would turn interrupt and termination into
@@ -139,11 +158,26 @@ int main(int argc, char* argv[]) {
                      silent, value ? value : "wayland-0", DisplayAnswerMs / 1000);
         return 1;
     }
+    // An X server that refused the client (its authorization) refuses SDL too, and the X
+    // library would write the same reason again for each of SDL's tries: SDL tries Wayland
+    // alone, where it may, and the line says why X did not open.
+    char refused[512] = "";
+    if (x11Refusal()[0] != '\0') {
+        describeRefusal(refused, sizeof refused, x11Refusal());
+        if (settings.screensaver || (driver && !std::strstr(driver, "wayland"))) {
+            std::fprintf(stderr, "emberlet: cannot open a display: %s\n", refused);
+            return 1;
+        }
+        if (!driver) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+        }
+    }
 
     // The desktop entry matches windows by this class name.
     setenv("SDL_VIDEO_X11_WMCLASS", "emberlet", 1);
     setenv("SDL_VIDEO_WAYLAND_WMCLASS", "emberlet", 1);
     setVideoHints();
+    drawOnNamedScreen();
     if (settings.screensaver) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
         catchEmbeddedWindowErrors();
@@ -151,6 +185,7 @@ int main(int argc, char* argv[]) {
             watchGivenWindow(settings.targetWindow);
         }
     }
+    catchGlxErrors();
 
     // Standard error is never held back: SDL's messages, even from a crash inside SDL_Init,
     // reach it as they are written.
@@ -160,7 +195,11 @@ int main(int argc, char* argv[]) {
         char x11[256], wayland[256];
         describeVariable(x11, sizeof x11, "DISPLAY");
         describeVariable(wayland, sizeof wayland, "WAYLAND_DISPLAY");
-        std::snprintf(reason, sizeof reason, "%s (%s; %s)", SDL_GetError(), x11, wayland);
+        if (refused[0] != '\0') {
+            std::snprintf(reason, sizeof reason, "%s; %s (%s)", refused, SDL_GetError(), wayland);
+        } else {
+            std::snprintf(reason, sizeof reason, "%s (%s; %s)", SDL_GetError(), x11, wayland);
+        }
     } else if (fellBackToNoScreen()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         noDisplayReason(reason, sizeof reason);

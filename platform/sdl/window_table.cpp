@@ -232,6 +232,7 @@ BOOL ShowWindow(HWND window, int) {
         fitToDesktop(w->sdlWindow);
         applyStartFullscreen(w);
         SDL_ShowWindow(w->sdlWindow);
+        keepFocusRevertible(w->sdlWindow);
         w->visible = true;
         w->needsPaint = true;
     }

@@ -2,9 +2,11 @@
 // inside the root window: the X window a parent handle names, the child window kept filling
 // it, out of sight while the parent or one of its ancestors is unmapped, and closed when the
 // parent goes, at whatever moment. The layer watches the parent on an X connection of its own;
-// SDL's connection draws.
+// SDL's connection draws. The child takes no input: clicks, key presses and pointer motion go
+// to the window under it, as if it were not there.
 
 #include <X11/Xlib.h>
+#include <X11/extensions/shape.h>
 
 #include "platform/sdl/x11_embedded_window.h"
 #include "platform/sdl/x11_window_manager.h"
@@ -118,6 +120,20 @@ void putBackNotice(Display* display, Window child, int type, NoticeMember<Notice
     XPutBackEvent(display, &event);
 }
 
+// Gives the child an empty input shape: the pointer is never in it, so every click and motion,
+// and every key press that follows the pointer, goes to the window under it (the parent, or on
+// the root the desktop's windows and the root itself). SDL selects the pointer, the keys and
+// XInput 2's touches on its window; unlike undoing those selections, the shape holds for all
+// of them, and the pointer's cursor stays the parent's. Without SHAPE 1.1 (input shapes) the
+// child takes its input as any window does.
+void passInputThrough(Display* display, Window child) {
+    int event = 0, error = 0, major = 0, minor = 0;
+    if (XShapeQueryExtension(display, &event, &error) &&
+        XShapeQueryVersion(display, &major, &minor) && (major > 1 || minor >= 1)) {
+        XShapeCombineRectangles(display, child, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
+    }
+}
+
 } // namespace
 
 void catchEmbeddedWindowErrors() {
@@ -222,6 +238,7 @@ bool embedInParent(PlatformWindow* window) {
                                 unmanaged.override_redirect = True;
                                 XChangeWindowAttributes(d, child, CWOverrideRedirect, &unmanaged);
                             }
+                            passInputThrough(d, child);
                             XReparentWindow(d, child, window->parentId, window->x, window->y);
                             XSelectInput(d, window->parentId, StructureNotifyMask);
                         });
@@ -265,6 +282,27 @@ void followSight(PlatformWindow* window) {
     window->unviewable = unviewable;
 }
 
+// Where no window manager runs, SDL gives the window it shows the keyboard focus; a child
+// takes no keys, so the focus goes back to where it was (the host, the pointer's window), or to
+// the pointer's window when that has gone.
+void giveFocusBack(Window child, Window focus, int revert) {
+    Display* display = watchDisplay;
+    Window now = None;
+    int nowRevert = 0;
+    if (!display || child == None) {
+        return;
+    }
+    XGetInputFocus(display, &now, &nowRevert);
+    if (now != child) {
+        return;
+    }
+    if (!withoutXError(display,
+                       [&](Display* d) { XSetInputFocus(d, focus, revert, CurrentTime); })) {
+        XSetInputFocus(display, PointerRoot, RevertToPointerRoot, CurrentTime);
+        XFlush(display);
+    }
+}
+
 } // namespace
 
 void showChildWindow(PlatformWindow* window) {
@@ -280,10 +318,13 @@ void showChildWindow(PlatformWindow* window) {
     }
     Display* sdlDisplay = nullptr;
     const Window child = xWindowOf(window->sdlWindow, &sdlDisplay);
+    Window focus = PointerRoot;
+    int revert = RevertToPointerRoot;
     if (child != None) {
         // SDL maps the window and then waits for its MapNotify, which never comes once the
         // parent has taken the child with it.
         putBackNotice(sdlDisplay, child, MapNotify, &XEvent::xmap);
+        XGetInputFocus(sdlDisplay, &focus, &revert);
     }
     SDL_ShowWindow(window->sdlWindow);
     if (window->parentIsRoot && watch()) {
@@ -294,6 +335,7 @@ void showChildWindow(PlatformWindow* window) {
     if (sdlDisplay) {
         XSync(sdlDisplay, False); // mapped at the server before its state is read
     }
+    giveFocusBack(child, focus, revert);
     followSight(window);
 }
 

@@ -23,7 +23,8 @@ void catchEmbeddedWindowErrors();
 // Destroys a child window's SDL window, also when it has gone with its parent already.
 void destroyChildSdlWindow(PlatformWindow* window);
 // Shows a child window: puts its SDL window inside its parent, filling it (on the root, below
-// every other window), and notes whether it can be seen. Its SDL window and context were made
+// every other window) and taking no input, the keyboard focus left where it was, and notes
+// whether it can be seen. Its SDL window and context were made
 // outside the parent, so that a parent that goes during the start takes nothing of them with
 // it; a child whose parent has gone, or that cannot go into it, is closed (WM_CLOSE) unseen.
 void showChildWindow(PlatformWindow* window);

@@ -1,6 +1,7 @@
 // The keyboard focus on an X server without a window manager: SDL gives its window the focus
-// when it is shown, with nowhere to go back to when the window goes. The focus the window
-// found is given back when it is destroyed, so that the display still takes keys afterwards.
+// when it is shown, with nowhere to go back to when the window goes. The focus reverts to the
+// pointer's window instead, and the focus the window found is given back when it is destroyed,
+// so that the display still takes keys afterwards, after an abrupt end too.
 
 #include <X11/Xlib.h>
 
@@ -23,6 +24,22 @@ void noteInputFocus(SDL_Window* window) {
     Window focus = None;
     XGetInputFocus(display, &focus, &revert);
     focusFound = focus == None ? PointerRoot : focus;
+}
+
+void keepFocusRevertible(SDL_Window* window) {
+    Display* display = nullptr;
+    Window xwindow = None;
+    if (!x11WindowOf(window, display, xwindow) ||
+        windowManagerRuns(display, DefaultRootWindow(display))) {
+        return; // a window manager looks after the focus itself
+    }
+    int revert = 0;
+    Window focus = None;
+    XGetInputFocus(display, &focus, &revert);
+    if (focus == xwindow && revert != RevertToPointerRoot) {
+        XSetInputFocus(display, xwindow, RevertToPointerRoot, CurrentTime);
+        XSync(display, False);
+    }
 }
 
 void restoreInputFocus(SDL_Window* window) {

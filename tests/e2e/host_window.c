@@ -6,8 +6,13 @@
  * screen. With DESTROY_AFTER, the window is destroyed that many seconds after SIGUSR1, and a
  * second line says whether another client had looked at it by then: "seen" when one listened
  * to its structure, "unseen" when none did (read and destroyed with the server grabbed, so
- * that nobody looks in between).
- * Usage: host_window WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen [DESTROY_AFTER]] */
+ * that nobody looks in between). KIND desktop is a desktop's background window, as a desktop
+ * that shows a module as its wallpaper makes one (_NET_WM_WINDOW_TYPE_DESKTOP): it takes
+ * button presses, key presses and pointer motion itself and prints a line for each as it comes,
+ * "button N", "key KEYCODE" or "motion X Y".
+ * Usage: host_window WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen|desktop
+ *                                  [DESTROY_AFTER]] */
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <signal.h>
 #include <stdio.h>
@@ -23,10 +28,26 @@ static void onStart(int signal) {
     started = 1;
 }
 
+/* Prints the input that reaches the desktop's window, one line an event, until it is killed. */
+static void printInput(Display* display) {
+    for (;;) {
+        XEvent event;
+        XNextEvent(display, &event);
+        if (event.type == ButtonPress) {
+            printf("button %u\n", event.xbutton.button);
+        } else if (event.type == KeyPress) {
+            printf("key %u\n", event.xkey.keycode);
+        } else if (event.type == MotionNotify) {
+            printf("motion %d %d\n", event.xmotion.x, event.xmotion.y);
+        }
+        fflush(stdout);
+    }
+}
+
 int main(int argc, char** argv) {
     if (argc < 3 || argc > 5) {
         fprintf(stderr,
-                "usage: %s WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen "
+                "usage: %s WIDTH HEIGHT [window|input-only|pixmap|gc|other-screen|desktop "
                 "[DESTROY_AFTER]]\n",
                 argv[0]);
         return 2;
@@ -68,18 +89,28 @@ int main(int argc, char** argv) {
                                     BlackPixel(display, screen), BlackPixel(display, screen));
         }
         XStoreName(display, window, "host window");
+        const int desktop = strcmp(kind, "desktop") == 0;
+        if (desktop) {
+            Atom type = XInternAtom(display, "_NET_WM_WINDOW_TYPE_DESKTOP", False);
+            XChangeProperty(display, window, XInternAtom(display, "_NET_WM_WINDOW_TYPE", False),
+                            XA_ATOM, 32, PropModeReplace, (unsigned char*)&type, 1);
+        }
         XSelectInput(display, window, StructureNotifyMask);
         XMapWindow(display, window);
         XEvent event;
         do {
             XNextEvent(display, &event);
         } while (event.type != MapNotify);
-        XSelectInput(display, window, NoEventMask);
+        XSelectInput(display, window,
+                     desktop ? ButtonPressMask | KeyPressMask | PointerMotionMask : NoEventMask);
         id = window;
     }
     XSync(display, False);
     printf("0x%lx\n", id);
     fflush(stdout);
+    if (strcmp(kind, "desktop") == 0) {
+        printInput(display);
+    }
     if (destroyAfter < 0) {
         for (;;) {
             pause();

@@ -2,7 +2,10 @@
 # Without a display the program prints one line on standard error, naming the displays it
 # tried, and exits with status 1: whether SDL is left to choose a driver or is told to use X11,
 # and whether DISPLAY and WAYLAND_DISPLAY are unset or name displays that do not exist. The
-# line is all there is on standard error: what the libraries say on the way is left out.
+# line is all there is on standard error: what the libraries say on the way is left out. An X
+# server that refuses the client (started with a cookie, the client given another or none)
+# gives the same one line, with the server's reason and the display, in the program and in the
+# module, and the X library's own line for the reason not at all.
 # Usage: no_display_test.sh PROGRAM
 set -euo pipefail
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
@@ -11,7 +14,8 @@ export DBUS_SESSION_BUS_ADDRESS=disabled:
 runtime=$(mktemp -d)
 out=$(mktemp)
 err=$(mktemp)
-trap 'rm -rf "$runtime" "$out" "$err"' EXIT
+source "$(dirname "$0")/../../testing/display.sh"
+trap 'stop_xvfb; rm -rf "$runtime" "$out" "$err"' EXIT
 
 # driver, DISPLAY, WAYLAND_DISPLAY ("-": unset), then what the line must name.
 cases=(
@@ -61,6 +65,38 @@ for runtime_dir in - /nonexistent/run; do
     [ "$status" -eq 1 ] || { echo "FAIL ($what): exit status $status, expected 1"; exit 1; }
     [ "$(wc -l <"$err")" -eq 1 ] && grep -q '^emberlet: cannot open a display: .*XDG_RUNTIME_DIR' "$err" || {
         echo "FAIL ($what): expected one line \"emberlet: cannot open a display: ...\" naming XDG_RUNTIME_DIR, got:"
+        cat "$err"; exit 1
+    }
+    echo "$what: $(cat "$err")"
+done
+
+# An X server that refuses the client: its cookie in a file of its own, the client's another
+# (or none, with XAUTHORITY unset and a home without one).
+# (The server takes every cookie of its file, whatever display it names.)
+xauth -q -f "$runtime/server.auth" add :0 . "$(mcookie)" 2>/dev/null
+launch_xvfb -auth "$runtime/server.auth" || { echo "FAIL: Xvfb did not start"; exit 1; }
+xauth -q -f "$runtime/client.auth" add "$DISPLAY" . "$(mcookie)" 2>/dev/null
+mkdir "$runtime/home"
+# authority | arguments ("-": none) | the server's reason
+refusals=(
+    "$runtime/client.auth|-|Invalid MIT-MAGIC-COOKIE-1 key"
+    "$runtime/client.auth|--root|Invalid MIT-MAGIC-COOKIE-1 key"
+    "-|-|Authorization required, but no authorization protocol specified"
+)
+for row in "${refusals[@]}"; do
+    IFS='|' read -r authority arguments reason <<<"$row"
+    settings=(HOME="$runtime/home")
+    [ "$authority" = - ] || settings+=(XAUTHORITY="$authority")
+    args=()
+    [ "$arguments" = - ] || args+=("$arguments")
+    what="${settings[*]} ${args[*]}"
+    status=0
+    env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR -u XAUTHORITY "${settings[@]}" \
+        timeout 20 "$PROGRAM" ${args[@]+"${args[@]}"} >"$out" 2>"$err" || status=$?
+    [ "$status" -eq 1 ] || { echo "FAIL ($what): exit status $status, expected 1"; cat "$err"; exit 1; }
+    [ "$(wc -l <"$err")" -eq 1 ] &&
+        grep -qF "emberlet: cannot open a display: the X server refused the connection: $reason (DISPLAY=$DISPLAY, " "$err" || {
+        echo "FAIL ($what): expected one line naming the refusal, \"$reason\" and DISPLAY=$DISPLAY, got:"
         cat "$err"; exit 1
     }
     echo "$what: $(cat "$err")"

@@ -5,10 +5,13 @@
 # and xscreensaver -verbose logs that it "exited normally with SIGTERM", never "abnormally";
 # `-deactivate` stops the module, which ends by SIGTERM (143) as xscreensaver's own modules do.
 # xscreensaver launches no modules as root, so as root it runs as nobody. Its home, with its
-# ~/.xscreensaver, is a folder of its own in the artifacts.
-# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR]
+# ~/.xscreensaver, is a folder of its own in the artifacts. With SCREENS 2 the X server has a
+# second screen (800x600), where xscreensaver runs a module of its own with DISPLAY naming that
+# screen: the fire shows on each screen, and each module ends by SIGTERM.
+# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR [SCREENS]]
 VIEW_POINTS=$2
 REAP_ORPHANS=$3
+SCREENS=${5:-1}
 set -- "$1" "${4:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
@@ -68,7 +71,11 @@ stop_saver() {
 trap 'stop_saver; cleanup; [ -z "$saver_tmp" ] || rm -rf "$saver_tmp"' EXIT
 command_saver() { "${as_saver[@]}" xscreensaver-command "$@" >/dev/null 2>&1; }
 
-start_xvfb
+if [ "$SCREENS" = 2 ]; then
+    start_xvfb -screen 1 800x600x24
+else
+    start_xvfb
+fi
 # Orphaned processes come to the reaper, which reports their exit statuses: the module
 # outlives the screen saver process that started it.
 "$REAP_ORPHANS" "$statuses" "${as_saver[@]}" xscreensaver -no-splash -verbose >"$saver_log" 2>&1 &
@@ -84,27 +91,37 @@ module_window() {
     id=$(program_windows | head -n1)
     [ -n "$id" ] && [[ $(parent_of "$id") == *'"XScreenSaver"'* ]] && echo "$id"
 }
-window=$(wait_output 20 module_window) || fail "no module window inside the screen saver's window within 20 s of -activate: $(program_windows | head -n1) in $(parent_of "$(program_windows | head -n1)") (log: $saver_log)"
-# The module's process: the program started on this display (xscreensaver adds the screen).
+# The module's processes: the program started on this display (xscreensaver adds the screen).
 on_this_display() {
     local pid
     for pid in $(pgrep -f -x -- "$PROGRAM --root" || true); do
-        grep -qzE "^DISPLAY=$DISPLAY(\.[0-9]+)?\$" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
+        if grep -qzE "^DISPLAY=$DISPLAY(\.[0-9]+)?\$" "/proc/$pid/environ" 2>/dev/null; then
+            echo "$pid"
+        fi
     done
 }
-module_pid=$(on_this_display | head -n1)
-[ -n "$module_pid" ] || fail "no module process on $DISPLAY"
-# The first frame-rate title comes a second after the first frame; a flame lives 3 s, so two
-# seconds more and the fire has built up. (On a loaded machine the first frame can come seconds
-# after the window.)
-wait_until 10 has_rate_title "$window" || fail "the module drew no frame-rate title within 10 s"
-sleep 2
-eval "$(xdotool getwindowgeometry --shell "$window")"
-fire_in_place "$(screenshot root xscreensaver.png)" "${WIDTH}x${HEIGHT}"
-echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT}, module pid $module_pid"
+display=$DISPLAY
+for screen in $(seq 0 $((SCREENS - 1))); do
+    [ "$SCREENS" = 1 ] || export DISPLAY=$display.$screen
+    window=$(wait_output 20 module_window) || fail "no module window inside the screen saver's window on $DISPLAY within 20 s of -activate: $(program_windows | head -n1) in $(parent_of "$(program_windows | head -n1)") (log: $saver_log)"
+    # The first frame-rate title comes a second after the first frame; a flame lives 3 s, so
+    # two seconds more and the fire has built up. (On a loaded machine the first frame can come
+    # seconds after the window.)
+    wait_until 10 has_rate_title "$window" || fail "the module drew no frame-rate title on $DISPLAY within 10 s"
+    sleep 2
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    fire_in_place "$(screenshot root "xscreensaver$screen.png")" "${WIDTH}x${HEIGHT}"
+    echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT} on $DISPLAY"
+done
+export DISPLAY=$display
+mapfile -t module_pids < <(on_this_display)
+[ "${#module_pids[@]}" -eq "$SCREENS" ] ||
+    fail "${#module_pids[@]} module processes on $DISPLAY, expected one a screen ($SCREENS)"
+module_pid=${module_pids[0]}
 
 # -cycle: xscreensaver-gfx stops the module with SIGTERM, reaps it itself and logs how it ended,
 # then starts it again.
+before_cycle=$(on_this_display)
 command_saver -cycle || fail "xscreensaver-command -cycle failed"
 ended() { kill -0 "$module_pid" 2>/dev/null || echo yes; }
 wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -cycle"
@@ -113,22 +130,27 @@ line=$(wait_output 3 logged) || fail "xscreensaver logged no end of pid $module_
 [[ $line == *"exited normally with SIGTERM"* ]] || fail "xscreensaver logged: $line"
 ! grep -q 'abnormally' "$saver_log" || fail "xscreensaver logged: $(grep 'abnormally' "$saver_log")"
 echo "-cycle: ${line#*: *: }"
-new_module() { on_this_display | grep -vx "$module_pid"; }
+new_module() { on_this_display | grep -vxF "$before_cycle"; }
 module_pid=$(wait_output 10 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
 # The new module is stopped only once it draws: its window's title shows the rate.
 drawing() { local w; for w in $(program_windows); do has_rate_title "$w" && echo "$w"; done; }
 wait_output 20 drawing >/dev/null || fail "the module started again by -cycle did not draw within 20 s (log: $saver_log)"
 
+# Every module that runs now, one a screen, ends by SIGTERM.
+mapfile -t module_pids < <(on_this_display)
 command_saver -deactivate || fail "xscreensaver-command -deactivate failed"
-wait_output 3 ended >/dev/null || fail "the module still ran 3 s after -deactivate"
-status=$(wait_output 1 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
-    status="not reaped here"
 # What the module wrote: the saver's log without the saver's own lines.
 module_lines() { grep -v -e '^xscreensaver' -e '^[[:space:]]' "$saver_log" || true; }
-if grep -qE 'X Error|^emberlet:|Sanitizer' "$saver_log"; then
-    fail "the module wrote errors: $(module_lines | head -n 20)"
-fi
-[ "$status" = 143 ] ||
-    fail "the module ended with status $status after -deactivate, expected 143 (SIGTERM); it wrote: $(module_lines | head -n 20)"
-echo "-deactivate: the module ended by SIGTERM (143)"
+for module_pid in "${module_pids[@]}"; do
+    wait_output 3 ended >/dev/null || fail "the module (pid $module_pid) still ran 3 s after -deactivate"
+    status=$(wait_output 1 awk -v p="$module_pid" '$1 == p { print $2 }' "$statuses") ||
+        status="not reaped here"
+    if grep -qE 'X Error|^emberlet:|Sanitizer' "$saver_log"; then
+        fail "the module wrote errors: $(module_lines | head -n 20)"
+    fi
+    [ "$status" = 143 ] ||
+        fail "the module (pid $module_pid) ended with status $status after -deactivate, expected 143 (SIGTERM); it wrote: $(module_lines | head -n 20)"
+done
+! grep -q 'abnormally' "$saver_log" || fail "xscreensaver logged: $(grep 'abnormally' "$saver_log")"
+echo "-deactivate: ${#module_pids[@]} module(s) ended by SIGTERM (143)"
 echo "PASS"

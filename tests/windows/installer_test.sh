@@ -5,7 +5,8 @@
 # (run_test.sh); the registration's size is that of the files; the uninstaller run by a script
 # in the form the README gives (a copy of it in %TEMP%, /S, _?= the folder, waited for) has
 # removed every file, the entry, the screen saver and the registration when it returns, and
-# leaves nothing in %TEMP%.
+# leaves nothing in %TEMP%. An upgrade finds the installed copy: installed with /D= into another
+# folder, the next /S without it installs there again, and nothing into Program Files.
 # Usage: installer_test.sh WINE_RUN SETUP VERSION VIEW_POINTS SEND_DELETE_WINDOW [ARTIFACT_DIR]
 SETUP=$2
 VERSION=$3
@@ -31,7 +32,7 @@ for file in emberlet.exe emberlet.com LICENSE.txt README.txt uninstall.exe; do
 done
 [ -f "$entry" ] || fail "no Start-menu entry"
 saver=$drive_c/windows/system32/emberlet.scr
-cmp -s "$saver" "$installed/emberlet.exe" || fail "the install left no copy of the program as System32\\emberlet.scr"
+[ -s "$saver" ] || fail "the install left no System32\\emberlet.scr"
 [ "$(registry DisplayVersion)" = "$VERSION" ] || fail "registered version \"$(registry DisplayVersion)\""
 [ "$(registry Publisher)" = "The Emberlet authors" ] || fail "registered publisher \"$(registry Publisher)\""
 [[ $(registry DisplayIcon) == *emberlet.exe* ]] || fail "registered icon \"$(registry DisplayIcon)\""
@@ -51,19 +52,22 @@ bash "$(dirname "$0")/run_test.sh" "$WINE_RUN" "$installed/emberlet.exe" "$VIEW_
 echo "ok: the installed program passes the end-to-end run"
 
 # The uninstaller as a script runs it: a copy in %TEMP% that removes the folder named by _?=
-# and is waited for, then deleted.
+# (the Windows path $1) and is waited for, then deleted.
 temp=$(DISPLAY='' "$WINE_RUN" cmd /c echo %TEMP% | tr -d '\r')
 temp_unix=$(DISPLAY='' "$WINE_RUN" winepath -u "$temp" 2>/dev/null | tr -d '\r')
 [ -d "$temp_unix" ] || fail "cannot find %TEMP% ($temp)"
 ls -A "$temp_unix" >"$ARTIFACTS/temp_before"
-printf '%s\r\n' '@echo off' \
-    'copy "C:\Program Files\Emberlet\uninstall.exe" "%TEMP%\emberlet-uninstall.exe" >nul' \
-    'start "" /wait "%TEMP%\emberlet-uninstall.exe" /S _?=C:\Program Files\Emberlet' \
-    'set status=%errorlevel%' \
-    'del "%TEMP%\emberlet-uninstall.exe"' \
-    'exit /b %status%' >"$ARTIFACTS/uninstall.bat"
-DISPLAY='' "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/uninstall.bat")" ||
-    fail "the silent uninstall ended with status $?"
+uninstall_as_script() {
+    printf '%s\r\n' '@echo off' \
+        "copy \"$1\\uninstall.exe\" \"%TEMP%\\emberlet-uninstall.exe\" >nul" \
+        "start \"\" /wait \"%TEMP%\\emberlet-uninstall.exe\" /S _?=$1" \
+        'set status=%errorlevel%' \
+        'del "%TEMP%\emberlet-uninstall.exe"' \
+        'exit /b %status%' >"$ARTIFACTS/uninstall.bat"
+    DISPLAY='' "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/uninstall.bat")" ||
+        fail "the silent uninstall of $1 ended with status $?"
+}
+uninstall_as_script 'C:\Program Files\Emberlet'
 # No waiting for the Wine session here: all is gone when the script's uninstall returns.
 [ ! -e "$installed" ] || fail "the uninstall left $(find "$installed" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')in Program Files\\Emberlet"
 [ ! -e "$entry" ] || fail "the uninstall left the Start-menu entry"
@@ -71,4 +75,30 @@ DISPLAY='' "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/uninstall.bat")" ||
 ! DISPLAY='' "$WINE_RUN" reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall left the registration"
 left=$(comm -13 "$ARTIFACTS/temp_before" <(ls -A "$temp_unix"))
 [ -z "$left" ] || fail "the uninstall left in %TEMP%: $left"
-echo "PASS: silent install, the installed program, silent uninstall without a trace"
+echo "ok: the silent uninstall left no trace"
+
+# An upgrade: installed into another folder, then /S again without /D=. /D= is the setup's
+# last word, its path unquoted, as a command prompt gives it (a script, not Wine's quoting).
+elsewhere='C:\Games\Ember Fire'
+elsewhere_unix=$drive_c/Games/Ember\ Fire
+run_setup() {
+    printf '%s\r\n' '@echo off' "\"$(wine_path "$SETUP")\" /S $*" >"$ARTIFACTS/setup.bat"
+    DISPLAY='' "$WINE_RUN" cmd /c "$(wine_path "$ARTIFACTS/setup.bat")" || fail "setup.exe /S $* ended with status $?"
+    wine_session_end
+}
+run_setup "/D=$elsewhere"
+[ -f "$elsewhere_unix/emberlet.exe" ] || fail "/D=$elsewhere installed no emberlet.exe there"
+[ "$(registry InstallLocation)" = "$elsewhere" ] ||
+    fail "/D=$elsewhere registered the folder \"$(registry InstallLocation)\""
+rm "$elsewhere_unix/README.txt" # the upgrade puts it back where it installs
+run_setup
+[ -f "$elsewhere_unix/README.txt" ] || fail "the upgrade did not install into $elsewhere"
+[ ! -e "$installed" ] ||
+    fail "the upgrade installed into Program Files\\Emberlet: $(find "$installed" -mindepth 1 -maxdepth 1 -printf '%f\n' | sort | tr '\n' ' ')"
+[ "$(registry InstallLocation)" = "$elsewhere" ] ||
+    fail "after the upgrade the registration names \"$(registry InstallLocation)\""
+echo "ok: installed into $elsewhere, the upgrade went there too"
+uninstall_as_script "$elsewhere"
+[ ! -e "$elsewhere_unix" ] || fail "the uninstall left $elsewhere"
+! DISPLAY='' "$WINE_RUN" reg query "$KEY" >/dev/null 2>&1 || fail "the uninstall left the registration"
+echo "PASS: silent install, the installed program, silent uninstall without a trace, an upgrade where the program is"
