@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "app/win_main.h"
 #include "platform/additions.h"
 #include "platform/command_line.h"
@@ -106,9 +108,15 @@ void readFrameClock(int64_t counterReading) {
     int64_t ticks = counterReading - counterStart;
     double seconds = double(ticks) / double(counterFrequency);
     elapsed = float(seconds);
-    // From the unrounded seconds, not the difference of the two stored floats.
-    frameDelta = float(seconds - double(previous));
+    // From the unrounded seconds, not the difference of the two stored floats. The title's
+    // rate keeps the real time: only the scene's step is bounded.
+    frameDelta = float(std::min(seconds - double(previous), frameDeltaLimit()));
     keepFrameClockSmall(ticks);
+}
+
+double frameDeltaLimit() {
+    return settings.frameRate > 0 ? std::max(MaxFrameDelta, 2.0 / double(settings.frameRate))
+                                  : MaxFrameDelta;
 }
 
 void resizeViewport(int32_t width, int32_t height) {

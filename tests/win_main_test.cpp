@@ -274,7 +274,8 @@ void outOfSightRun(const MSG* message) {
 }
 
 // While the window cannot be seen the loop sleeps in WaitMessage: no frames and almost no
-// processor time. Coming back, frames resume and the first step spans the whole gap.
+// processor time. Coming back, frames resume and the first step is the bound, not the gap:
+// the fire goes on as it was left.
 TEST_F(WinMainTest, LoopSleepsWhileTheWindowIsOutOfSight) {
     const struct {
         const char* what;
@@ -308,8 +309,9 @@ TEST_F(WinMainTest, LoopSleepsWhileTheWindowIsOutOfSight) {
         EXPECT_LT(away.cpuAway, 0.5 * away.wallAway)
             << c.what << ": the loop used " << away.cpuAway << " s of processor time in "
             << away.wallAway << " s out of sight; it should sleep, not spin";
-        EXPECT_GE(away.firstDelta, float(AwaySeconds))
-            << c.what << ": the first frame back steps over the whole time away";
+        static_assert(AwaySeconds > MaxFrameDelta, "away for longer than the bound");
+        EXPECT_EQ(away.firstDelta, float(MaxFrameDelta))
+            << c.what << ": the first frame back steps by the bound, not the time away";
     }
 }
 

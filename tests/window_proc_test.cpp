@@ -138,14 +138,22 @@ TEST_F(WindowProcTest, PaintBeforeRunningDrawsNothingAndLeavesTheWindowInvalid) 
 }
 
 TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnroundedTime) {
-    const double start = 20.0;
-    startClock(start);
+    startClock(0.1);
     running = true;
     UpdateWindow(window);
     EXPECT_EQ(frameCount, 1) << "one frame drawn";
     EXPECT_FALSE(platformNeedsPaint(window)) << "the frame validates the window";
-    EXPECT_GE(elapsed, float(start));
+    EXPECT_GE(elapsed, 0.1f);
     EXPECT_EQ(frameDelta, elapsed) << "the first frame's delta is its elapsed";
+
+    // 20 s in, where a float steps by 1/524288 s: the first frame's step is the bound, and
+    // the clock keeps the whole time.
+    const double start = 20.0;
+    startClock(start);
+    elapsed = 0.0f;
+    paintOnce();
+    EXPECT_GE(elapsed, float(start));
+    EXPECT_EQ(frameDelta, float(MaxFrameDelta)) << "a step over 20 s is bounded";
 
     const float step = 1.0f / 524288.0f; // spacing of floats between 16 and 32
     bool finerThanStoredDifference = false;
@@ -165,12 +173,12 @@ TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnrou
 }
 
 TEST_F(WindowProcTest, FrameClockMovesBackBeforeItsStepsGrowCoarse) {
-    // Hours into a run: the first frame's delta spans the whole time, and elapsed comes back
-    // into the window where a float steps by about two microseconds.
+    // Hours into a run: elapsed comes back into the window where a float steps by about two
+    // microseconds, and the first frame's step is the bound, not the hours.
     startClock(9000.0);
     running = true;
     UpdateWindow(window);
-    EXPECT_GE(frameDelta, 9000.0f) << "the first frame still spans the time since the start";
+    EXPECT_EQ(frameDelta, float(MaxFrameDelta)) << "the first frame steps by the bound";
     EXPECT_GE(elapsed, 16.0f);
     EXPECT_LT(elapsed, 32.0f);
     EXPECT_EQ(lastFpsTime, elapsed) << "the first frame starts the count from the moved clock";
@@ -205,7 +213,8 @@ TEST_F(WindowProcTest, FrameClockMovesBackBeforeItsStepsGrowCoarse) {
 
 // The frame clock's reading on a counter of 1000 counts a second, worked out by hand: the
 // reading that passes 32 s moves the clock start forward by 16 s in counts and the title's
-// count back by 16 s; a reading 9000 s later moves it by 561 windows at once.
+// count back by 16 s; a reading 8984 s later moves it by 561 windows at once, and steps the
+// scene by the bound; a reading 0.2 s later steps it by all of that.
 TEST_F(WindowProcTest, FrameClockReadingsAtChosenCounts) {
     counterFrequency = 1000;
     counterStart = 0;
@@ -220,7 +229,8 @@ TEST_F(WindowProcTest, FrameClockReadingsAtChosenCounts) {
     } readings[] = {
         {32010, 16.01f, 0.02, 16000, -6.0f},
         {32030, 16.03f, 0.02, 16000, -6.0f},
-        {9016030, 24.03f, 8984.0, 8992000, -8982.0f},
+        {9016030, 24.03f, MaxFrameDelta, 8992000, -8982.0f},
+        {9016230, 24.23f, 0.2, 8992000, -8982.0f},
     };
     for (const auto& r : readings) {
         readFrameClock(r.reading);
@@ -228,6 +238,28 @@ TEST_F(WindowProcTest, FrameClockReadingsAtChosenCounts) {
         EXPECT_NEAR(frameDelta, r.delta, 1e-3) << "reading " << r.reading;
         EXPECT_EQ(counterStart, r.start) << "reading " << r.reading;
         EXPECT_EQ(lastFpsTime, r.lastFps) << "reading " << r.reading;
+    }
+}
+
+// The bound on a frame's step: a quarter of a second, or two periods of a frame rate set
+// below 8 a second, so that every rate a user can set keeps the scene in real time.
+TEST_F(WindowProcTest, FrameStepIsBoundedAboveTheFrameRatesPeriod) {
+    const struct {
+        int frameRate;
+        double limit;
+    } rates[] = {{0, 0.25}, {1000, 0.25}, {60, 0.25}, {8, 0.25}, {4, 0.5}, {1, 2.0}};
+    for (const auto& r : rates) {
+        settings.frameRate = r.frameRate;
+        EXPECT_EQ(frameDeltaLimit(), r.limit) << r.frameRate << " frames a second";
+        // A frame a period after the last at that rate, then one after a gap of an hour.
+        counterFrequency = 1000;
+        counterStart = 0;
+        elapsed = 0.0f;
+        const int64_t period = r.frameRate > 0 ? 1000 / r.frameRate : 16;
+        readFrameClock(period);
+        EXPECT_NEAR(frameDelta, double(period) / 1000.0, 1e-6) << r.frameRate << " frames a second";
+        readFrameClock(period + 3'600'000);
+        EXPECT_EQ(frameDelta, float(r.limit)) << r.frameRate << " frames a second, after an hour";
     }
 }
 

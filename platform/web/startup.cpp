@@ -1,8 +1,9 @@
 // Process start-up of the web home: the page's address options become the command line, read
 // by the desktop's reader; then WinMain, and its status goes to the page, which says the run
 // has ended.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "platform/command_line.h"
 #include "platform/web/page.h"
@@ -14,18 +15,38 @@ namespace {
 PlatformInstance programInstance;
 char emptyCommandLine[1] = "";
 
-std::vector<char> argumentText;
-std::vector<char*> arguments;
+constexpr int AddressTooLong = 2; // as for a wrong option
+
+// The address's options, and the words of the command line, which point into them.
+char* argumentText = nullptr;
+char** arguments = nullptr;
 
 // `?fps=30&fullscreen` as `emberlet --fps=30 --fullscreen`: each pair of the address's query
 // one long option, its value after '='; the page decodes them (URLSearchParams). The address
-// is read whole, however long, so that no option is cut or dropped unseen.
+// is read whole, however long, so that no option is cut or dropped unseen; one that does not
+// fit in the program's memory is refused with its line. Returns the count of words, or -1.
 int addressArguments() {
-    argumentText.assign(size_t(emberletAddressOptions(nullptr, 0)), '\0');
-    emberletAddressOptions(argumentText.data(), int(argumentText.size()));
-    arguments.assign(1, const_cast<char*>("emberlet"));
-    for (char* word = argumentText.data(); *word;) {
-        arguments.push_back(word);
+    const int size = emberletAddressOptions(nullptr, 0);
+    argumentText = static_cast<char*>(std::calloc(size_t(size), 1));
+    int words = 1;
+    if (argumentText) {
+        emberletAddressOptions(argumentText, size);
+        for (const char* c = argumentText; *c; ++c) {
+            words += *c == '\n' ? 1 : 0;
+        }
+        arguments = static_cast<char**>(std::calloc(size_t(words) + 2, sizeof(char*)));
+    }
+    if (!arguments) {
+        std::fprintf(stderr,
+                     "emberlet: the address's options take %d bytes, more than the "
+                     "program can hold\n",
+                     size);
+        return -1;
+    }
+    int count = 0;
+    arguments[count++] = const_cast<char*>("emberlet");
+    for (char* word = argumentText; *word;) {
+        arguments[count++] = word;
         char* end = std::strchr(word, '\n');
         if (!end) {
             break;
@@ -33,8 +54,7 @@ int addressArguments() {
         *end = '\0';
         word = end + 1;
     }
-    const int count = int(arguments.size());
-    arguments.push_back(nullptr);
+    arguments[count] = nullptr;
     return count;
 }
 
@@ -43,7 +63,7 @@ int addressArguments() {
 int main() {
     emberletStart();
     const int count = addressArguments();
-    int status = readCommandLine(count, arguments.data(), settings);
+    int status = count < 0 ? AddressTooLong : readCommandLine(count, arguments, settings);
     if (status == RunProgram) {
         useSettings(settings);
         status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);

@@ -413,6 +413,32 @@ const cases = {
     void browser;
   },
 
+  // Shown again after a hidden time longer than a flame's life, the fire comes back as it was
+  // left: the first frame differs from the one before no more than two frames of the steady
+  // fire a few seconds apart do, where the flames owed for the whole time came as one puff.
+  async unseen_return(context) {
+    const page = await openPage(context);
+    await startFire(page);
+    await sleep(3000);
+    const steady = await grab(page, 'unseen_steady');
+    await sleep(2000);
+    const before = await grab(page, 'unseen_before');
+    const other = await context.newPage();
+    await other.bringToFront();
+    const hidden = await page.evaluate(() => document.visibilityState);
+    if (hidden !== 'hidden') return `the page stays "${hidden}" behind another tab in this browser`;
+    await sleep(4000);
+    const first = grab(page, 'unseen_after'); // the first frame drawn once the page is shown
+    await sleep(200);
+    await page.bringToFront();
+    const after = await first;
+    const yardstick = rmse(steady, before), back = rmse(before, after);
+    console.log(`  hidden for 4 s: the first frame ${(back * 100).toFixed(1)} % RMSE from the one before; ` +
+                `two steady frames 2 s apart ${(yardstick * 100).toFixed(1)} %`);
+    check(back <= 1.5 * yardstick + 0.01, `the fire came back ${(back * 100).toFixed(1)} % RMSE from the ` +
+          `frame before (steady: ${(yardstick * 100).toFixed(1)} %)`);
+  },
+
   // A lost WebGL context (WEBGL_lose_context, as a GPU reset loses it) draws no frame and the
   // title claims none; restored, the fire is drawn again where it was, with its state.
   async context_lost(context) {
