@@ -34,7 +34,11 @@ bool screenIs24Bit() {
 }
 
 BoxColours lookForColours() {
-    if (screenIs24Bit() || !(colourDisplay = XOpenDisplay(nullptr))) {
+    if (screenIs24Bit()) {
+        return BoxColours::SdlOwn;
+    }
+    colourDisplay = XOpenDisplay(nullptr);
+    if (!colourDisplay) {
         return BoxColours::SdlOwn;
     }
     const int screen = DefaultScreen(colourDisplay);
