@@ -1,5 +1,6 @@
 // Modal message boxes with OK alone or OK and Cancel: SDL's own box on an X11 display, zenity
-// everywhere else (a Wayland session). A box answers only when it was shown and closed.
+// everywhere else (a Wayland session), and on an X11 screen whose pixels SDL's box cannot
+// write (depth 30) where zenity is there. A box answers only when it was shown and closed.
 #include <SDL.h>
 #include <cerrno>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window_table.h"
+#include "platform/sdl/x11_box_colours.h"
 
 namespace {
 
@@ -115,36 +117,41 @@ bool waitForZenity(pid_t child, int* status) {
     return true;
 }
 
-// The option that names the dialog's icon: zenity 4 takes --icon and warns on standard error
-// for the older --icon-name, which is all zenity 3 knows. zenity's version, asked once,
-// decides; when it cannot be read, the older form, which both take.
-const char* zenityIconOption() {
-    static const char* option = nullptr;
-    if (option) {
-        return option;
+// zenity's version as it prints it, asked once; "" when zenity cannot be run.
+const char* zenityVersion() {
+    static char version[64] = "";
+    static bool asked = false;
+    if (asked) {
+        return version;
     }
-    option = "--icon-name";
+    asked = true;
     const char* const args[] = {"zenity", "--version", nullptr};
     int out[2];
     pid_t child = 0;
     if (pipe2(out, O_CLOEXEC) != 0) {
-        return option;
+        return version;
     }
     const int spawned = spawnZenity(args, out[1], true, &child);
     close(out[1]);
     if (spawned != 0) {
         close(out[0]);
-        return option;
+        return version;
     }
-    char version[64];
     readLine(out[0], version, sizeof version);
     int status = 0;
     const bool ended = waitForZenity(child, &status);
     setBoxHelper(0); // (reaped: its id may be another process's from here on)
-    if (ended && WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::atoi(version) >= 4) {
-        option = "--icon";
+    if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        version[0] = '\0';
     }
-    return option;
+    return version;
+}
+
+// The option that names the dialog's icon: zenity 4 takes --icon and warns on standard error
+// for the older --icon-name, which is all zenity 3 knows. zenity's version decides; when it
+// cannot be read, the older form, which both take.
+const char* zenityIconOption() {
+    return std::atoi(zenityVersion()) >= 4 ? "--icon" : "--icon-name";
 }
 
 // Runs zenity's question dialog with one button per label, as SDL does on Wayland, and waits
@@ -202,6 +209,11 @@ int runZenity(const char* text, const char* caption, const char* icon, const cha
     return -2;
 }
 
+// True when zenity can be run: its version answers.
+bool zenityRuns() {
+    return zenityVersion()[0] != '\0';
+}
+
 } // namespace
 
 int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
@@ -216,7 +228,10 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     int closed = withCancel ? IDCANCEL : IDOK;
     UINT iconFlags = flags & 0xF0;
 
-    if (!videoDriverIs("x11")) {
+    SDL_MessageBoxColorScheme colours;
+    const BoxColours x11Colours =
+        videoDriverIs("x11") ? x11BoxColours(colours) : BoxColours::SdlOwn;
+    if (!videoDriverIs("x11") || (x11Colours == BoxColours::Unshowable && zenityRuns())) {
         // SDL's own zenity call reports a zenity that could not open its window as a box
         // closed without a button; this one tells the two apart.
         const char* labels[2] = {"OK", "Cancel"};
@@ -251,6 +266,9 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     box.message = text ? text : "";
     box.numbuttons = withCancel ? 2 : 1;
     box.buttons = buttons;
+    // Its colours as this screen's pixels encode them, where it is not 24-bit. At depth 30 with
+    // no zenity, SDL's colours as they come out (the fire's own at that depth are right).
+    box.colorScheme = x11Colours == BoxColours::Scheme ? &colours : nullptr;
     int chosen = -1;
     beginBox();
     int shown = SDL_ShowMessageBox(&box, &chosen);

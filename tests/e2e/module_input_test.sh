@@ -96,7 +96,11 @@ EOF
         focus=$("$INPUT_FOCUS")
         [ "$focus" = "$focus_before" ] ||
             fail "the keyboard focus moved from $focus_before to $focus as the module started ($manager, $source)"
-        input_reaches_host "$manager, $source" $([ "$manager" = none ] && echo key)
+        if [ "$manager" = none ]; then
+            input_reaches_host "$manager, $source" key
+        else
+            input_reaches_host "$manager, $source"
+        fi
         kill -TERM "$PROGRAM_PID"
         wait_exit 3
         end_host
