@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh [run|test|lint|package|windows|web]...   (several at once: one install, or one line
+# Usage: deps.sh [run|test|lint|package|windows|web|arm64]...   (several at once: one install, or one line
 # to run)
 set -euo pipefail
 
@@ -37,6 +37,15 @@ windows_pkgs=(g++-mingw-w64-x86-64-win32 googletest librsvg2-bin imagemagick zip
 web_pkgs=(emscripten nodejs librsvg2-bin chromium firefox-esr xvfb xauth)
 command -v npm >/dev/null || web_pkgs+=(npm)
 
+# The arm64 program (scripts/arm64.sh): the cross compiler, qemu-user to run its programs here,
+# the package's tools, and the arm64 builds of the libraries the program and its tests link to
+# and of libdecor's plugin (the title bar in the Wayland tests), from dpkg's arm64 architecture
+# (added below before the install).
+arm64_pkgs=(g++-aarch64-linux-gnu qemu-user dpkg-dev file lintian
+            libsdl2-dev:arm64 libwayland-dev:arm64 libx11-dev:arm64 libxfixes-dev:arm64
+            libgl-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64 libegl-dev:arm64
+            libegl1:arm64 libgtest-dev:arm64 libpng-dev:arm64 libdecor-0-plugin-1-cairo:arm64)
+
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 for mode in "${@:-run}"; do
     case "$mode" in
@@ -46,7 +55,8 @@ for mode in "${@:-run}"; do
     package) want+=("${package_pkgs[@]}") ;;
     windows) want+=("${windows_pkgs[@]}") ;;
     web) want+=("${web_pkgs[@]}") ;;
-    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web]..." >&2; exit 2 ;;
+    arm64) want+=("${arm64_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web|arm64]..." >&2; exit 2 ;;
     esac
 done
 
@@ -71,14 +81,33 @@ case "$release" in
     ;;
 esac
 
+# Packages of another architecture (name:arm64) install once dpkg takes that architecture.
+add_architectures=()
+for p in "${missing[@]}"; do
+    arch=${p##*:}
+    if [ "$arch" != "$p" ] && [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch" &&
+        [[ " ${add_architectures[*]} " != *" $arch "* ]]; then
+        add_architectures+=("$arch")
+    fi
+done
+
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    for arch in "${add_architectures[@]}"; do
+        echo "Adding dpkg's architecture $arch"
+        dpkg --add-architecture "$arch"
+    done
     # Wait for another apt run on the machine rather than fail on its lock.
     apt-get -o DPkg::Lock::Timeout=600 update -q
     apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 else
     echo "These Debian packages are missing. Install them, then run this command again:"
+    for arch in "${add_architectures[@]}"; do
+        echo "  sudo dpkg --add-architecture $arch"
+    done
+    [ ${#add_architectures[@]} -eq 0 ] || echo "  sudo apt-get update"
     echo "  sudo apt-get install ${missing[*]}"
     exit 1
 fi

@@ -6,9 +6,12 @@
 # `-deactivate` stops the module, which ends by SIGTERM (143) as xscreensaver's own modules do.
 # xscreensaver launches no modules as root, so as root it runs as nobody. Its home, with its
 # ~/.xscreensaver, is a folder of its own in the artifacts.
-# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR]
+# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR] [EMULATOR]
+# With EMULATOR (qemu-aarch64 for a cross build's program) the entry is "GL: EMULATOR PROGRAM
+# --root".
 VIEW_POINTS=$2
 REAP_ORPHANS=$3
+EMULATOR=${5:-}
 set -- "$1" "${4:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
@@ -47,7 +50,7 @@ fade: False
 unfade: False
 splash: False
 dpmsEnabled: False
-programs: GL: $PROGRAM --root \\n
+programs: GL: ${EMULATOR:+$EMULATOR }$PROGRAM --root \\n
 EOT
 # The saver's and the module's caches (Mesa's shader cache among them) go into that home too.
 as_saver=(env HOME="$saver_home" XDG_CACHE_HOME="$saver_home/.cache"
@@ -88,7 +91,7 @@ window=$(wait_output 20 module_window) || fail "no module window inside the scre
 # The module's process: the program started on this display (xscreensaver adds the screen).
 on_this_display() {
     local pid
-    for pid in $(pgrep -f -x -- "$PROGRAM --root" || true); do
+    for pid in $(pgrep -f -x -- "${EMULATOR:+$EMULATOR }$PROGRAM --root" || true); do
         grep -qzE "^DISPLAY=$DISPLAY(\.[0-9]+)?\$" "/proc/$pid/environ" 2>/dev/null && echo "$pid"
     done
 }
