@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running, testing or linting needs, if missing.
-# Usage: deps.sh [run|test|lint|package|windows|web|page]...   (several at once: one install, or one
-# line to run)
+# Usage: deps.sh [run|test|lint|package|windows|web|page|arm64]...   (several at once: one
+# install, or one line to run)
 set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libwayland-dev libgl-dev libglu1-mesa-dev
@@ -40,6 +40,15 @@ command -v npm >/dev/null || web_pkgs+=(npm)
 # sources for the page's unit tests and the icon tool; none of the desktop program's packages.
 page_pkgs=(cmake make emscripten nodejs googletest librsvg2-bin)
 
+# The arm64 program (scripts/arm64.sh): the cross compiler, qemu-user to run its programs here,
+# the package's tools, and the arm64 builds of the libraries the program and its tests link to
+# and of libdecor's plugin (the title bar in the Wayland tests), from dpkg's arm64 architecture
+# (added below before the install).
+arm64_pkgs=(g++-aarch64-linux-gnu qemu-user dpkg-dev file lintian
+            libsdl2-dev:arm64 libwayland-dev:arm64 libx11-dev:arm64 libxfixes-dev:arm64
+            libgl-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64 libegl-dev:arm64
+            libegl1:arm64 libgtest-dev:arm64 libpng-dev:arm64 libdecor-0-plugin-1-cairo:arm64)
+
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 [ "$*" != page ] || want=()
 for mode in "${@:-run}"; do
@@ -51,7 +60,8 @@ for mode in "${@:-run}"; do
     windows) want+=("${windows_pkgs[@]}") ;;
     web) want+=("${web_pkgs[@]}") ;;
     page) want+=("${page_pkgs[@]}") ;;
-    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web|page]..." >&2; exit 2 ;;
+    arm64) want+=("${arm64_pkgs[@]}") ;;
+    *) echo "usage: scripts/deps.sh [run|test|lint|package|windows|web|page|arm64]..." >&2; exit 2 ;;
     esac
 done
 
@@ -76,14 +86,33 @@ case "$release" in
     ;;
 esac
 
+# Packages of another architecture (name:arm64) install once dpkg takes that architecture.
+add_architectures=()
+for p in "${missing[@]}"; do
+    arch=${p##*:}
+    if [ "$arch" != "$p" ] && [ "$arch" != "$(dpkg --print-architecture)" ] &&
+        ! dpkg --print-foreign-architectures | grep -qx "$arch" &&
+        [[ " ${add_architectures[*]} " != *" $arch "* ]]; then
+        add_architectures+=("$arch")
+    fi
+done
+
 if [ "$(id -u)" -eq 0 ]; then
     echo "Installing: ${missing[*]}"
     export DEBIAN_FRONTEND=noninteractive
+    for arch in "${add_architectures[@]}"; do
+        echo "Adding dpkg's architecture $arch"
+        dpkg --add-architecture "$arch"
+    done
     # Wait for another apt run on the machine rather than fail on its lock.
     apt-get -o DPkg::Lock::Timeout=600 update -q
     apt-get -o DPkg::Lock::Timeout=600 install -y -q --no-install-recommends "${missing[@]}"
 else
     echo "These Debian packages are missing. Install them, then run this command again:"
+    for arch in "${add_architectures[@]}"; do
+        echo "  sudo dpkg --add-architecture $arch"
+    done
+    [ ${#add_architectures[@]} -eq 0 ] || echo "  sudo apt-get update"
     echo "  sudo apt-get install ${missing[*]}"
     exit 1
 fi

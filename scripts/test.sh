@@ -2,16 +2,18 @@
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, the lint checks, then
 # the Debian package built and checked, the Windows program cross-built and tested under Wine,
-# then the page built with Emscripten and tested under node and in Chromium and Firefox.
+# then the page built with Emscripten and tested under node and in Chromium and Firefox; on
+# request, the arm64 program and its package cross-built and tested under qemu-aarch64.
 # .ci/run calls this.
-# Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--windows] [--web]
-#                        [-- CTEST_ARGS...]
-#   (nothing)  all seven stages; each runs even if an earlier one failed
+# Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--arm64] [--windows]
+#                        [--web] [-- CTEST_ARGS...]
+#   (nothing)  every stage but arm64; each runs even if an earlier one failed
 #   --quick    the normal build (build/) and its suite: the fast check while working
 #   --asan     the sanitizer build (build-asan/) and its suite
 #   --fuzz     scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
 #   --lint     scripts/lint.sh (shellcheck, clang-format, clang-tidy, cppcheck)
 #   --package  scripts/package.sh (build-package/) and the package's checks
+#   --arm64    scripts/arm64.sh (build-arm64/), the package's checks and the suite under qemu
 #   --windows  scripts/windows.sh (build-windows/) and its suite under Wine
 #   --web      scripts/web.sh (build-web/) and its suite under node and in the browsers
 # Flags add up: `--quick --lint` runs those two stages, in the order above. CTEST_ARGS go to
@@ -23,8 +25,8 @@ cd "$(dirname "$0")/.." || exit 1
 # Every stage in the order the stages run, each a function below; its flag is --NAME (the
 # normal build's is --quick). A stage that needs Debian packages of its own names its group of
 # scripts/deps.sh in needs_of.
-all_stages=(normal asan fuzz lint package windows web)
-declare -A needs_of=([lint]=lint [package]=package [windows]=windows [web]=web)
+all_stages=(normal asan fuzz lint package arm64 windows web)
+declare -A needs_of=([lint]=lint [package]=package [arm64]=arm64 [windows]=windows [web]=web)
 
 usage() {
     local flags
@@ -45,7 +47,9 @@ while [ $# -gt 0 ]; do
 done
 stages=()
 for stage in "${all_stages[@]}"; do
-    if [ ${#chosen[@]} -eq 0 ] || [[ " ${chosen[*]} " == *" $stage "* ]]; then
+    # (arm64 only when asked for, until it has run on fresh machines of both releases)
+    if { [ ${#chosen[@]} -eq 0 ] && [ "$stage" != arm64 ]; } ||
+        [[ " ${chosen[*]} " == *" $stage "* ]]; then
         stages+=("$stage")
     fi
 done
@@ -99,6 +103,42 @@ lint() {
 package() {
     bash scripts/package.sh build-package &&
         ctest --test-dir build-package --output-on-failure -j "$jobs"
+}
+
+# The arm64 program's package (scripts/arm64.sh) and its checks, then the program, its tests
+# and tools cross-built in build-arm64/suite and the suite under qemu-aarch64. A build for this
+# machine in build-arm64/native holds the trajectory the arm64 one must equal and the helpers
+# that drive and watch the tests (the X11 clients, the view's points). The tests that cannot
+# apply under the emulator are skipped, each with its reason, listed at the end.
+arm64() {
+    cmake --preset normal -B build-arm64/native -DEMBERLET_BENCH=OFF >/dev/null &&
+        cmake --build build-arm64/native -j "$jobs" --target trajectory_dump_O2 view_points \
+            send_delete_window input_focus host_window reap_orphans emberlet-render-frame &&
+        bash scripts/arm64.sh build-arm64 &&
+        cmake --preset arm64-suite -DEMBERLET_HOST_BUILD="$root/build-arm64/native" >/dev/null &&
+        cmake --build build-arm64/suite -j "$jobs" || return 1
+    local status=0
+    ctest --test-dir build-arm64 --output-on-failure -j "$jobs" || status=1
+    ctest --test-dir build-arm64/suite --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
+        status=1
+    echo "Skipped under qemu-aarch64:"
+    skip_reasons build-arm64/suite/Testing/Temporary/LastTest.log
+    return $status
+}
+
+# skip_reasons LOG: the reasons of the tests that CTest's log shows skipped (GoogleTest's line
+# after "Skipped", testing/e2e.sh's "SKIPPED: REASON"), each with the tests it skipped.
+skip_reasons() {
+    awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 }
+         skipped { reason = $0; skipped = 0 }
+         /: Skipped$/ { skipped = 1 }
+         /^SKIPPED: / { reason = substr($0, 10) }
+         reason != "" {
+             if (!(reason in tests)) order[++n] = reason
+             tests[reason] = tests[reason] " " name
+             reason = ""
+         }
+         END { for (i = 1; i <= n; i++) print "  " order[i] ":" tests[order[i]] }' "$1"
 }
 
 # The Windows program and its packages (scripts/windows.sh), then its suite under Wine in a

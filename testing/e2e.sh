@@ -4,6 +4,13 @@
 # the program's standard error.
 # Usage: source testing/e2e.sh PROGRAM ARTIFACT_DIR
 
+# A test that cannot apply where it runs ends at once as CTest's skip (status 77) with its
+# reason, which the build gives it in EMBERLET_SKIP (tests/CMakeLists.txt: under an emulator).
+if [ -n "${EMBERLET_SKIP:-}" ]; then
+    echo "SKIPPED: $EMBERLET_SKIP"
+    exit 77
+fi
+
 set -euo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/display.sh"

@@ -2,11 +2,13 @@
 # Installs a built tree into a temporary prefix and checks what a desktop user gets: the program,
 # a valid desktop entry whose icon and window class match, a valid software-centre entry for it,
 # a manual page that renders cleanly and says what --help says, and one version everywhere.
-# Usage: install_test.sh BUILD_DIR VERSION
+# Usage: install_test.sh BUILD_DIR VERSION [EMULATOR]
+# EMULATOR (qemu-aarch64) runs the program of a cross build.
 set -uo pipefail
 
-build=${1:?usage: install_test.sh BUILD_DIR VERSION}
-version=${2:?usage: install_test.sh BUILD_DIR VERSION}
+build=${1:?usage: install_test.sh BUILD_DIR VERSION [EMULATOR]}
+version=${2:?usage: install_test.sh BUILD_DIR VERSION [EMULATOR]}
+emulator=${3:-}
 work=$(mktemp -d)
 prefix=$work/prefix
 trap 'rm -rf "$work"' EXIT
@@ -32,6 +34,8 @@ icon=$prefix/share/icons/hicolor/scalable/apps/emberlet.svg
 page=$prefix/share/man/man6/emberlet.6.gz
 docs=$prefix/share/doc/emberlet
 [ -x "$bin" ] || fail "expected an executable program at bin/emberlet"
+run=("$bin")
+[ -z "$emulator" ] || run=("$emulator" "$bin")
 for f in "$entry" "$metainfo" "$icon" "$page" "$docs/copyright" "$docs/changelog.gz"; do
     [ -s "$f" ] || fail "expected ${f#"$prefix"/} to be installed and not empty"
 done
@@ -49,8 +53,8 @@ grep -q '<command arg="--root"/>' "$saver_config" 2>/dev/null ||
     fail "expected the module's settings to start it with --root"
 
 # One version: the program's, CMake's, the changelog's latest entry.
-[ "$("$bin" --version 2>&1)" = "emberlet $version" ] ||
-    fail "expected 'emberlet $version' from --version, got: $("$bin" --version 2>&1)"
+[ "$("${run[@]}" --version 2>&1)" = "emberlet $version" ] ||
+    fail "expected 'emberlet $version' from --version, got: $("${run[@]}" --version 2>&1)"
 if [ -f "$docs/changelog.gz" ]; then
     latest=$(zcat "$docs/changelog.gz" | head -1)
     [[ "$latest" == "emberlet ($version) "* ]] ||
@@ -111,7 +115,7 @@ if [ -f "$page" ]; then
     grep -q "^Emberlet $version " <<<"$(tail -1 <<<"$text")" ||
         fail "expected the page's footer to name Emberlet $version, got: $(tail -1 <<<"$text")"
     # The page and --help list the same options and the same keys.
-    usage=$("$bin" --help)
+    usage=$("${run[@]}" --help)
     section() { sed -n "/^$1\$/,/^[A-Z]/p" <<<"$text"; }
     page_options=$(section OPTIONS | grep -oE -- '^ +--[a-z-]+' | tr -d ' ' | sort)
     help_options=$(grep -oE -- '^ +--[a-z-]+' <<<"$usage" | tr -d ' ' | sort)
@@ -127,7 +131,8 @@ fi
 # its window the class the desktop entry names and ends with status 0 after ESC.
 if [ -x "$bin" ]; then
     (
-        source "$(dirname "$0")/../testing/e2e.sh" "$bin" "${EMBERLET_ARTIFACTS:-$build/artifacts}/install"
+        source "$(dirname "$0")/../testing/e2e.sh" "${run[0]}" "${EMBERLET_ARTIFACTS:-$build/artifacts}/install"
+        PROGRAM_ARGS=("${run[@]:1}")
         start_xvfb
         open_effect_window window
         [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||

@@ -6,11 +6,9 @@
 
 #include <cstdlib>
 #include <string>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "testing/shell_state.h"
+#include "traced_child.h"
 
 class ShellTest : public ::testing::Test {
   protected:
@@ -47,30 +45,3 @@ class ProgramWindowTest : public ShellTest {
 
     HWND window = nullptr;
 };
-
-// Runs `body` in a child process that this process traces, so that the child has a debugger
-// attached, and returns what the child wrote to standard error.
-template <typename Body> std::string debuggerOutputOf(Body body) {
-    int ends[2];
-    if (pipe(ends) != 0) {
-        return "<no pipe>";
-    }
-    pid_t child = fork();
-    if (child == 0) {
-        dup2(ends[1], STDERR_FILENO);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        body();
-        _exit(0);
-    }
-    close(ends[1]);
-    std::string text;
-    char buffer[512];
-    ssize_t got;
-    while ((got = read(ends[0], buffer, sizeof buffer)) > 0) {
-        text.append(buffer, size_t(got));
-    }
-    close(ends[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    return text;
-}

@@ -2,6 +2,7 @@
 # identical byte for byte, line ends aside. Usage: cmake -DFIRST=exe -DSECOND=exe -DOUT=dir
 # [-DFIRST_EMULATOR=cmd] [-DSECOND_EMULATOR=cmd] -P this-file, where an emulator runs a program
 # of another system (Wine for a Windows build).
+cmake_policy(VERSION 3.25)
 foreach(which FIRST SECOND)
     execute_process(COMMAND ${${which}_EMULATOR} ${${which}} OUTPUT_VARIABLE out_${which}
                     RESULT_VARIABLE rc)
@@ -13,6 +14,10 @@ foreach(which FIRST SECOND)
         message(FATAL_ERROR "${${which}} did not finish its trajectory:\n${out_${which}}")
     endif()
     get_filename_component(name ${${which}} NAME)
+    if(which STREQUAL "SECOND" AND name STREQUAL first_name)
+        set(name ${name}.second) # two builds' programs of one name
+    endif()
+    set(first_name ${name})
     file(WRITE ${OUT}/${name}.txt "${out_${which}}")
 endforeach()
 if(NOT out_FIRST STREQUAL out_SECOND)

@@ -78,6 +78,9 @@ TEST_F(WindowProcTest, CreationRefusesWithoutAPixelFormatOrAContext) {
 }
 
 TEST_F(WindowProcTest, PixelFormatLineGoesToAnAttachedDebugger) {
+    if (!debuggerCanAttach()) {
+        GTEST_SKIP() << "no debugger can attach here (no ptrace: qemu-user has none)";
+    }
     int bpp = GetDeviceCaps(deviceContext, BITSPIXEL);
     std::string line = debuggerOutputOf([] { setupPixelFormat(deviceContext); });
     EXPECT_EQ(line, "PixelFormat Selected: 1\nBPP: " + std::to_string(bpp) + "\n");

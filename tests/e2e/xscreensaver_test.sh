@@ -8,10 +8,13 @@
 # ~/.xscreensaver, is a folder of its own in the artifacts. With SCREENS 2 the X server has a
 # second screen (800x600), where xscreensaver runs a module of its own with DISPLAY naming that
 # screen: the fire shows on each screen, and each module ends by SIGTERM.
-# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR [SCREENS]]
+# Usage: xscreensaver_test.sh PROGRAM VIEW_POINTS REAP_ORPHANS [ARTIFACT_DIR [SCREENS [EMULATOR]]]
+# With EMULATOR (qemu-aarch64 for a cross build's program) the entry is "GL: EMULATOR PROGRAM
+# --root".
 VIEW_POINTS=$2
 REAP_ORPHANS=$3
 SCREENS=${5:-1}
+EMULATOR=${6:-}
 set -- "$1" "${4:-}"
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
 
@@ -50,7 +53,7 @@ fade: False
 unfade: False
 splash: False
 dpmsEnabled: False
-programs: GL: $PROGRAM --root \\n
+programs: GL: ${EMULATOR:+$EMULATOR }$PROGRAM --root \\n
 EOT
 # The saver's and the module's caches (Mesa's shader cache among them) go into that home too.
 as_saver=(env HOME="$saver_home" XDG_CACHE_HOME="$saver_home/.cache"
@@ -94,7 +97,7 @@ module_window() {
 # The module's processes: the program started on this display (xscreensaver adds the screen).
 on_this_display() {
     local pid
-    for pid in $(pgrep -f -x -- "$PROGRAM --root" || true); do
+    for pid in $(pgrep -f -x -- "${EMULATOR:+$EMULATOR }$PROGRAM --root" || true); do
         if grep -qzE "^DISPLAY=$DISPLAY(\.[0-9]+)?\$" "/proc/$pid/environ" 2>/dev/null; then
             echo "$pid"
         fi

@@ -6,9 +6,10 @@
 #   dependencies  what it depends on and recommends resolves (apt-get install --simulate)
 #   run           the program unpacked with dpkg -x, under Xvfb: help box, OK, a window of
 #                 class emberlet, ESC ends it with status 0
-# Usage: package_test.sh CHECK DEB VERSION [ARTIFACT_DIR]
+# Usage: package_test.sh CHECK DEB VERSION [ARTIFACT_DIR] [EMULATOR]
+# EMULATOR (qemu-aarch64) runs the program of a package for another architecture.
 set -euo pipefail
-check=$1 deb=$2 version=$3 artifacts=${4:-$PWD/artifacts}
+check=$1 deb=$2 version=$3 artifacts=${4:-$PWD/artifacts} emulator=${5:-}
 [ -f "$deb" ] || { echo "FAIL: no package at $deb (scripts/package.sh builds it)"; exit 1; }
 
 case "$check" in
@@ -100,7 +101,8 @@ dependencies)
         exit 1
     }
     echo "$out"
-    grep -q "^Inst emberlet ($version" <<<"$out" ||
+    # (apt names a package of another architecture than this machine's emberlet:ARCH.)
+    grep -Eq "^Inst emberlet(:[a-z0-9]+)? \($version" <<<"$out" ||
         { echo "FAIL: the simulation does not install emberlet $version"; exit 1; }
     ;;
 run)
@@ -108,7 +110,12 @@ run)
     trap 'rm -rf "$root"' EXIT
     dpkg -x "$deb" "$root"
     (
-        source "$(dirname "$0")/../../testing/e2e.sh" "$root/usr/games/emberlet" "$artifacts"
+        if [ -n "$emulator" ]; then
+            source "$(dirname "$0")/../../testing/e2e.sh" "$emulator" "$artifacts"
+            PROGRAM_ARGS=("$root/usr/games/emberlet")
+        else
+            source "$(dirname "$0")/../../testing/e2e.sh" "$root/usr/games/emberlet" "$artifacts"
+        fi
         start_xvfb
         open_effect_window window
         [ "$(class_of "$window")" = '"emberlet", "emberlet"' ] ||
@@ -118,7 +125,7 @@ run)
     )
     ;;
 *)
-    echo "usage: package_test.sh lintian|contents|dependencies|run DEB VERSION [ARTIFACT_DIR]" >&2
+    echo "usage: package_test.sh lintian|contents|dependencies|run DEB VERSION [ARTIFACT_DIR] [EMULATOR]" >&2
     exit 2
     ;;
 esac

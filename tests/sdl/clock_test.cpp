@@ -2,13 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <sys/ptrace.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <string>
 
 #include "platform/platform.h"
+#include "tests/traced_child.h"
 
 namespace {
 
@@ -29,24 +25,11 @@ TEST(PlatformDebugOutput, GoesToStandardErrorOnlyUnderADebugger) {
     OutputDebugStringA("unseen\n");
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "no debugger: nothing";
 
-    // A child traced by this process has a debugger attached.
-    int pipeEnds[2];
-    ASSERT_EQ(pipe(pipeEnds), 0);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        dup2(pipeEnds[1], STDERR_FILENO);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        OutputDebugStringA("PixelFormat Selected: 1\n");
-        _exit(0);
+    if (!debuggerCanAttach()) {
+        GTEST_SKIP() << "no debugger can attach here (no ptrace: qemu-user has none)";
     }
-    close(pipeEnds[1]);
-    char buffer[128] = {};
-    ssize_t got = read(pipeEnds[0], buffer, sizeof buffer - 1);
-    close(pipeEnds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    EXPECT_EQ(std::string(buffer, got > 0 ? size_t(got) : 0), "PixelFormat Selected: 1\n");
+    EXPECT_EQ(debuggerOutputOf([] { OutputDebugStringA("PixelFormat Selected: 1\n"); }),
+              "PixelFormat Selected: 1\n");
 }
 
 } // namespace
