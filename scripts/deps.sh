@@ -47,7 +47,8 @@ page_pkgs=(cmake make emscripten nodejs googletest librsvg2-bin)
 arm64_pkgs=(g++-aarch64-linux-gnu qemu-user dpkg-dev file lintian
             libsdl2-dev:arm64 libwayland-dev:arm64 libx11-dev:arm64 libxfixes-dev:arm64
             libgl-dev:arm64 libglu1-mesa-dev:arm64 libgl1-mesa-dri:arm64 libegl-dev:arm64
-            libegl1:arm64 libgtest-dev:arm64 libpng-dev:arm64 libdecor-0-plugin-1-cairo:arm64)
+            libxrandr-dev:arm64 libegl1:arm64 libgtest-dev:arm64 libpng-dev:arm64
+            libdecor-0-plugin-1-cairo:arm64)
 
 want=("${build_pkgs[@]}" "${run_pkgs[@]}")
 [ "$*" != page ] || want=()

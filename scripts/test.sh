@@ -112,8 +112,7 @@ package() {
 # apply under the emulator are skipped, each with its reason, listed at the end.
 arm64() {
     cmake --preset normal -B build-arm64/native -DEMBERLET_BENCH=OFF >/dev/null &&
-        cmake --build build-arm64/native -j "$jobs" --target trajectory_dump_O2 view_points \
-            send_delete_window input_focus host_window reap_orphans emberlet-render-frame &&
+        cmake --build build-arm64/native -j "$jobs" --target host_helpers &&
         bash scripts/arm64.sh build-arm64 &&
         cmake --preset arm64-suite -DEMBERLET_HOST_BUILD="$root/build-arm64/native" >/dev/null &&
         cmake --build build-arm64/suite -j "$jobs" || return 1
