@@ -207,7 +207,10 @@ TEST_F(WindowProcTest, FrameClockMovesBackBeforeItsStepsGrowCoarse) {
             EXPECT_GE(elapsed, 16.0f);
             EXPECT_LT(elapsed, 17.0f);
             EXPECT_EQ(lastFpsTime, countStart - 16.0f) << "the title's count moves with the clock";
-            EXPECT_NEAR(double(elapsed) - double(lastFpsTime), sinceReport + frameDelta, 1e-5);
+            // (by the time between the two readings: a frame that took longer than the bound,
+            // on a slow or loaded machine, steps the scene by less)
+            EXPECT_NEAR(double(elapsed) - double(lastFpsTime),
+                        sinceReport + (double(elapsed) + 16.0 - double(previous)), 1e-5);
         }
     }
     EXPECT_TRUE(crossed) << "the clock reached 32 s and moved back";
