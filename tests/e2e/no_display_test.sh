@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Without a display the program prints one line on standard error, naming the displays it
 # tried, and exits with status 1: whether SDL is left to choose a driver or is told to use X11,
-# and whether DISPLAY and WAYLAND_DISPLAY are unset or name displays that do not exist. The
-# line is all there is on standard error: what the libraries say on the way is left out.
+# and whether DISPLAY and WAYLAND_DISPLAY are unset or name displays that do not exist; and so
+# does --root where it would draw the desktop's background on Wayland (no DISPLAY, or the
+# Wayland driver asked for). The line is all there is on standard error: what the libraries say
+# on the way is left out.
 # Usage: no_display_test.sh PROGRAM
 set -euo pipefail
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
@@ -13,23 +15,28 @@ out=$(mktemp)
 err=$(mktemp)
 trap 'rm -rf "$runtime" "$out" "$err"' EXIT
 
-# driver, DISPLAY, WAYLAND_DISPLAY ("-": unset), then what the line must name.
+# the option, driver, DISPLAY, WAYLAND_DISPLAY ("-": none, unset), then what the line must name.
 cases=(
-    "- - - DISPLAY not set|WAYLAND_DISPLAY not set, so wayland-0 was tried"
-    "x11 - - DISPLAY not set"
-    "- :4242 nosuch-display DISPLAY=:4242|WAYLAND_DISPLAY=nosuch-display"
-    "x11 :4242 - DISPLAY=:4242"
+    "- - - - DISPLAY not set|WAYLAND_DISPLAY not set, so wayland-0 was tried"
+    "- x11 - - DISPLAY not set"
+    "- - :4242 nosuch-display DISPLAY=:4242|WAYLAND_DISPLAY=nosuch-display"
+    "- x11 :4242 - DISPLAY=:4242"
+    "--root - - - DISPLAY not set|WAYLAND_DISPLAY not set, so wayland-0 was tried"
+    "--root - - nosuch-display WAYLAND_DISPLAY=nosuch-display"
+    "--root wayland :4242 nosuch-display DISPLAY=:4242|WAYLAND_DISPLAY=nosuch-display"
 )
 for row in "${cases[@]}"; do
-    read -r driver display wayland names <<<"$row"
+    read -r option driver display wayland names <<<"$row"
+    args=()
+    [ "$option" = - ] || args+=("$option")
     settings=()
     [ "$driver" = - ] || settings+=("SDL_VIDEODRIVER=$driver")
     [ "$display" = - ] || settings+=("DISPLAY=$display")
     [ "$wayland" = - ] || settings+=("WAYLAND_DISPLAY=$wayland")
-    what="${settings[*]:-nothing set}"
+    what="${settings[*]:-nothing set}${args[*]:+, ${args[*]}}"
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER XDG_RUNTIME_DIR="$runtime" \
-        "${settings[@]}" timeout 20 "$PROGRAM" >"$out" 2>"$err" || status=$?
+        "${settings[@]}" timeout 20 "$PROGRAM" "${args[@]}" >"$out" 2>"$err" || status=$?
     if [ "$status" -ne 1 ]; then
         echo "FAIL ($what): exit status $status, expected 1"; cat "$err"; exit 1
     fi
@@ -51,13 +58,16 @@ done
 # With XDG_RUNTIME_DIR unset or naming no folder, the one line names it as what is wrong, and
 # nothing comes before it (the Wayland library would say so too, twice, while SDL looks for a
 # display).
-for runtime_dir in - /nonexistent/run; do
-    what="XDG_RUNTIME_DIR ${runtime_dir/#-/unset}"
+for row in "- -" "- /nonexistent/run" "--root -" "--root /nonexistent/run"; do
+    read -r option runtime_dir <<<"$row"
+    args=()
+    [ "$option" = - ] || args+=("$option")
+    what="XDG_RUNTIME_DIR ${runtime_dir/#-/unset}${args[*]:+, ${args[*]}}"
     settings=()
     [ "$runtime_dir" = - ] || settings+=("XDG_RUNTIME_DIR=$runtime_dir")
     status=0
     env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR "${settings[@]}" \
-        timeout 20 "$PROGRAM" >"$out" 2>"$err" || status=$?
+        timeout 20 "$PROGRAM" "${args[@]}" >"$out" 2>"$err" || status=$?
     [ "$status" -eq 1 ] || { echo "FAIL ($what): exit status $status, expected 1"; exit 1; }
     [ "$(wc -l <"$err")" -eq 1 ] && grep -q '^emberlet: cannot open a display: .*XDG_RUNTIME_DIR' "$err" || {
         echo "FAIL ($what): expected one line \"emberlet: cannot open a display: ...\" naming XDG_RUNTIME_DIR, got:"
