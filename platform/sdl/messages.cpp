@@ -244,9 +244,9 @@ bool waitForEvent(DWORD milliseconds) {
         int fds[2];
         const int count = embeddingConnections(fds);
         if (backgroundOpen()) {
-            // The desktop's background: the compositor's news come on the home's own connection.
-            followBackground();
-            if (queue.count > 0 || windowNeedingPaint() || endSignal() != 0 ||
+            // The desktop's background: the compositor's news come on the home's own connection,
+            // and news taken here (a frame shown, read with another's) end the wait too.
+            if (followBackground() || queue.count > 0 || windowNeedingPaint() || endSignal() != 0 ||
                 waitForBackground(int(span))) {
                 return true;
             }

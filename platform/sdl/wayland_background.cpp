@@ -66,7 +66,6 @@ uint32_t layerShellVersion = 0;
 Output outputs[MaxOutputs];
 
 PlatformWindow* backgroundWindow = nullptr; // the window the surfaces are made for
-bool surfaceMade = false;                   // an output has had a surface in this run
 bool closeAsked = false;
 
 EGLDisplay egl = EGL_NO_DISPLAY;
@@ -202,7 +201,6 @@ void makeSurface(Output& o) {
         o.layer, ZWLR_LAYER_SURFACE_V1_KEYBOARD_INTERACTIVITY_NONE);
     zwlr_layer_surface_v1_add_listener(o.layer, &layerListener, &o);
     wl_surface_commit(o.surface); // no buffer: the compositor answers with the size
-    surfaceMade = true;
 }
 
 // The buffers at the surface's size in the output's pixels, and the surface's scale to match;
@@ -322,7 +320,7 @@ void settle() {
             reportSize(backgroundWindow);
         }
     }
-    if (lostSurface && surfaceMade && !anySurface && !closeAsked) {
+    if (lostSurface && !anySurface && !closeAsked) {
         closeAsked = true;
         PostMessageA(backgroundWindow, WM_CLOSE, 0, 0);
     }
@@ -462,7 +460,12 @@ bool startEgl(const PIXELFORMATDESCRIPTOR& format) {
 
 bool backgroundOnWayland() {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver ? std::strncmp(driver, "wayland", 7) == 0 : !std::getenv("DISPLAY");
+    if (driver) {
+        return std::strncmp(driver, "wayland", 7) == 0;
+    }
+    // A Wayland session's DISPLAY is its Xwayland's, whose root window is never on the screen.
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (wayland && wayland[0] != '\0') || !std::getenv("DISPLAY");
 }
 
 BackgroundStart openBackground(int milliseconds) {
@@ -615,11 +618,13 @@ bool swapBackground() {
     return swapped;
 }
 
-void followBackground() {
-    if (backgroundOpen()) {
-        takeEvents(0);
-        settle();
+bool followBackground() {
+    if (!backgroundOpen()) {
+        return false;
     }
+    const bool came = takeEvents(0);
+    settle();
+    return came;
 }
 
 bool waitForBackground(int milliseconds) {

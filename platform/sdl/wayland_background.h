@@ -7,8 +7,9 @@
 
 #include "platform/sdl/window_table.h"
 
-// True when --root would draw on Wayland, as the home would open a window there: SDL's video
-// driver is asked to be Wayland, or none is asked for and there is no X display.
+// True when --root draws on Wayland: SDL's video driver is asked to be Wayland, or none is asked
+// for and a Wayland display is named or no X display is (an X display beside a Wayland one is
+// the session's Xwayland, whose root window nobody sees; SDL_VIDEODRIVER=x11 still takes it).
 bool backgroundOnWayland();
 
 // How opening the background's connection went.
@@ -53,8 +54,9 @@ void deleteBackgroundContext(void* context);
 bool swapBackground();
 
 // Takes the compositor's news that have come, without waiting: outputs that came or went,
-// sizes, frames shown. When the compositor has taken away the last output's surface, the
-// window is closed (WM_CLOSE); a connection that broke ends the run (endForLostDisplay).
-void followBackground();
+// sizes, frames shown; true when there were some. When the compositor has taken away the last
+// output's surface, the window is closed (WM_CLOSE); a connection that broke ends the run
+// (endForLostDisplay).
+bool followBackground();
 // Waits up to `milliseconds` for the compositor's news and takes them: true when some came.
 bool waitForBackground(int milliseconds);

@@ -11,7 +11,8 @@
 #   an output added (swaymsg create_output, another size and scale 2): a surface of its own,
 #     drawn in the output's pixels, with the fire in its picture; unplugged (where sway can),
 #     the first output goes on;
-#   SIGTERM: status 143; --fps alone: the rate in the lower left corner, and SIGHUP: 129;
+#   SIGTERM: status 143; --fps alone (with DISPLAY set, as a session's Xwayland sets it): the
+#     rate in the lower left corner, and SIGHUP: 129;
 #   every output disabled (where sway can disable a headless one): status 0, nothing written;
 #   the compositor killed: the lost display's one line, status 1.
 # On KWin (nested on an Xvfb, as the Wayland session's tests run it): the fire in the picture
@@ -141,33 +142,38 @@ start_witness() {
 clicks() {
     grep -c '^button 272 1$' "$ARTIFACTS/witness.out" || true
 }
-# Clicks the middle of the output; true when the witness got the click within 2 s.
+# Clicks the middle of the output; true when the witness got the click within 1 s, in one of
+# three tries (a surface the compositor has just mapped may take the pointer a moment later).
 click_reaches_witness() {
     local before
-    before=$(clicks)
-    echo "click $((Output[0] / 2)) $((Output[1] / 2))" >&"$WITNESS_IN"
-    wait_until 2 test "$(clicks)" -gt "$before"
+    for _ in 1 2 3; do
+        before=$(clicks)
+        echo "click $((Output[0] / 2)) $((Output[1] / 2))" >&"$WITNESS_IN"
+        wait_until 1 test "$(clicks)" -gt "$before" && return 0
+    done
+    return 1
 }
 start_witness
 click_reaches_witness || fail "the witness did not get a click of its own virtual pointer"
 echo "the witness gets a click on the bare desktop"
 
-start_background --root
+start_program --root
+wait_frames 1 10 || fail "--root: no frame within 10 s"
 first=$(layer_surface 1)
-sleep 2.5 # a flame's life: the fire is steady
-picture=$(grab fire)
+sleep 0.5
 # Two surfaces on the background layer: which one sway puts above the other is its choice
 # (1.7: the older one, 1.10: the newer). The witness is opaque blue: seen in the top right
-# corner, where the fire is black, it is above the background, and it is started again, as
-# the newer surface.
-read -r r g b < <(pixel "$picture" $((Output[0] - 3)) 2)
+# corner, where the fire is black, it is above the background, which it hides (sway then calls
+# the background back no more), and it is started again, as the newer surface.
+read -r r g b < <(pixel "$(grab stacking)" $((Output[0] - 3)) 2)
 if [ "$b" -gt 200 ]; then
     echo "the witness is above the background (blue in the top right corner): started again"
     end_witness
     start_witness
-    sleep 0.5
-    picture=$(grab fire)
 fi
+wait_frames 3 5 || fail "--root: fewer than 3 frames within 5 s of the first"
+sleep 2.5 # a flame's life: the fire is steady
+picture=$(grab fire)
 fire_in_place "$picture" "${Output[0]}x${Output[1]}"
 read -r r g b < <(pixel "$picture" $((Output[0] - 3)) 2)
 [ "$r" -le 8 ] && [ "$g" -le 8 ] && [ "$b" -le 8 ] || fail "top right corner not black: $r $g $b ($picture)"
@@ -222,8 +228,10 @@ else
 fi
 ends_by TERM 143 SIGTERM
 
-# ---- --fps alone: the rate in the corner
-start_background --root --fps
+# ---- --fps alone: the rate in the corner; and an X display beside the Wayland one, as a
+# session's Xwayland is, changes nothing (the program would end at once on this one, which does
+# not exist)
+start_background DISPLAY=:4242 --root --fps
 sleep 1.5 # the rate of the first second has replaced "FPS: ..."
 picture=$(grab fps HEADLESS-1)
 white_pixels() { # PICTURE [X0 Y0 X1 Y1]: the white pixels of the picture, or of that box of it

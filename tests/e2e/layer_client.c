@@ -216,7 +216,17 @@ int main(void) {
     wl_surface_attach(surface, buffer, 0, 0);
     wl_surface_damage(surface, 0, 0, (int32_t)width, (int32_t)height);
     wl_surface_commit(surface);
-    wl_display_roundtrip(display); // the seat's pointer too, from the virtual one
+    // The seat's pointer, which the virtual one gives it: the compositor may say so late.
+    for (int tries = 0; !pointer && tries < 40; ++tries) {
+        wl_display_roundtrip(display);
+        if (!pointer) {
+            usleep(50000);
+        }
+    }
+    if (!pointer) {
+        fprintf(stderr, "layer_client: the seat has no pointer\n");
+        return 1;
+    }
     printf("ready %ux%u\n", width, height);
     fflush(stdout);
 
@@ -250,6 +260,7 @@ int main(void) {
                 zwlr_virtual_pointer_v1_motion_absolute(virtual_pointer, now_ms(), x, y, width,
                                                         height);
                 zwlr_virtual_pointer_v1_frame(virtual_pointer);
+                wl_display_roundtrip(display); // the pointer is there before the button goes down
                 zwlr_virtual_pointer_v1_button(virtual_pointer, now_ms(), LEFT_BUTTON,
                                                WL_POINTER_BUTTON_STATE_PRESSED);
                 zwlr_virtual_pointer_v1_frame(virtual_pointer);

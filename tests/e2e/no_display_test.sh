@@ -2,9 +2,10 @@
 # Without a display the program prints one line on standard error, naming the displays it
 # tried, and exits with status 1: whether SDL is left to choose a driver or is told to use X11,
 # and whether DISPLAY and WAYLAND_DISPLAY are unset or name displays that do not exist; and so
-# does --root where it would draw the desktop's background on Wayland (no DISPLAY, or the
-# Wayland driver asked for). The line is all there is on standard error: what the libraries say
-# on the way is left out.
+# does --root, on X11 and where it draws the desktop's background on Wayland (a Wayland display
+# named, with or without an X display beside it, or none of either, or the Wayland driver asked
+# for). The line is all there is on standard error: what the libraries say on the way is left
+# out.
 # Usage: no_display_test.sh PROGRAM
 set -euo pipefail
 trap 'echo "FAIL: line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
@@ -15,7 +16,8 @@ out=$(mktemp)
 err=$(mktemp)
 trap 'rm -rf "$runtime" "$out" "$err"' EXIT
 
-# the option, driver, DISPLAY, WAYLAND_DISPLAY ("-": none, unset), then what the line must name.
+# the option, driver, DISPLAY, WAYLAND_DISPLAY ("-": none, unset), then what the line must name
+# (or begin with: which system was tried).
 cases=(
     "- - - - DISPLAY not set|WAYLAND_DISPLAY not set, so wayland-0 was tried"
     "- x11 - - DISPLAY not set"
@@ -23,6 +25,9 @@ cases=(
     "- x11 :4242 - DISPLAY=:4242"
     "--root - - - DISPLAY not set|WAYLAND_DISPLAY not set, so wayland-0 was tried"
     "--root - - nosuch-display WAYLAND_DISPLAY=nosuch-display"
+    "--root - :4242 - x11 not available (DISPLAY=:4242"
+    "--root - :4242 nosuch-display wayland not available (DISPLAY=:4242; WAYLAND_DISPLAY=nosuch-display"
+    "--root x11 :4242 nosuch-display x11 not available (DISPLAY=:4242"
     "--root wayland :4242 nosuch-display DISPLAY=:4242|WAYLAND_DISPLAY=nosuch-display"
 )
 for row in "${cases[@]}"; do
@@ -46,7 +51,7 @@ for row in "${cases[@]}"; do
     fi
     IFS='|' read -r -a wanted <<<"$names"
     for name in "${wanted[@]}"; do
-        grep -qF "($name" "$err" || grep -qF "; $name" "$err" ||
+        grep -qF "($name" "$err" || grep -qF "; $name" "$err" || grep -qF ": $name" "$err" ||
             { echo "FAIL ($what): the line does not name \"$name\":"; cat "$err"; exit 1; }
     done
     if [ -s "$out" ]; then
