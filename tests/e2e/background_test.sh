@@ -142,16 +142,15 @@ start_witness() {
 clicks() {
     grep -c '^button 272 1$' "$ARTIFACTS/witness.out" || true
 }
-# Clicks the middle of the output; true when the witness got the click within 1 s, in one of
-# three tries (a surface the compositor has just mapped may take the pointer a moment later).
+clicked_since() { # clicked_since COUNT: the witness has had more clicks than COUNT
+    [ "$(clicks)" -gt "$1" ]
+}
+# Clicks the middle of the output; true when the witness got the click within 2 s.
 click_reaches_witness() {
     local before
-    for _ in 1 2 3; do
-        before=$(clicks)
-        echo "click $((Output[0] / 2)) $((Output[1] / 2))" >&"$WITNESS_IN"
-        wait_until 1 test "$(clicks)" -gt "$before" && return 0
-    done
-    return 1
+    before=$(clicks)
+    echo "click $((Output[0] / 2)) $((Output[1] / 2))" >&"$WITNESS_IN"
+    wait_until 2 clicked_since "$before"
 }
 start_witness
 click_reaches_witness || fail "the witness did not get a click of its own virtual pointer"
@@ -210,9 +209,14 @@ fire_in_place "$(grab uncovered)" "${Output[0]}x${Output[1]}"
 
 # ---- An output added, at another size and scale 2
 compositor_msg create_output >/dev/null || fail "swaymsg create_output failed"
-wait_until 5 test -n "$(layer_surface 2)" || fail "no surface for the output added within 5 s"
+added=$EPOCHREALTIME
+has_second_surface() {
+    [ -n "$(layer_surface 2)" ]
+}
+wait_until 5 has_second_surface || fail "no surface for the output added within 5 s"
 second=$(layer_surface 2)
-wait_frames 3 5 "$second" || fail "no frames on the output added within 5 s"
+wait_frames 3 5 "$second" || fail "no frames on the output added within 5 s of its surface"
+echo "the output added drawn on $(since "$added") s after swaymsg create_output"
 grep -qE "$second\.set_buffer_scale\(2\)" "$PROGRAM_ERR" || fail "the added output's surface has no buffer scale 2"
 grep -qE "create_buffer\(new id wl_buffer@[0-9]+, 0, ${Second[0]}, ${Second[1]}," "$PROGRAM_ERR" ||
     fail "no buffer of ${Second[0]}x${Second[1]} pixels for the added output"
