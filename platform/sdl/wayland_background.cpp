@@ -3,9 +3,10 @@
 // shell's role). Each output gets a surface on the layer shell's background layer, anchored on
 // every edge with the output's size, no input region and no keyboard, and its own EGL surface;
 // one context draws on all of them. An output is drawn on only once the compositor has shown
-// its last frame (its frame callback has come), with swap interval 0, so no swap ever waits and
-// an output the compositor does not show (sway's, under a fullscreen window) takes no frames at
-// all: with none to draw on, the window is out of sight and the message loop sleeps.
+// its last frame (its frame callback has come), with swap interval 0, so no swap waits for a
+// frame to be shown, and an output the compositor does not show (sway's, under a fullscreen
+// window) takes no frames at all: with none to draw on, the window is out of sight and the
+// message loop sleeps.
 //
 // Pacing: each of the message loop's frames (InvalidateRect, at the frame rate) makes every
 // output whose last frame has been shown due; the window's paints then go to the due outputs
@@ -33,7 +34,8 @@
 namespace {
 
 constexpr int MaxOutputs = 16;
-// The versions bound: the newest the home knows of each (it uses only what the first offered).
+// The versions bound, at most: the newest the home knows of each (what it uses, but the buffer
+// scale and the output's scale and release, is in version 1).
 constexpr uint32_t CompositorVersion = 4; // 3 brings buffer scales
 constexpr uint32_t LayerShellVersion = 4;
 constexpr uint32_t OutputVersion = 3; // 2 brings the scale, 3 the release
