@@ -81,7 +81,7 @@ const Row rows[] = {
      "draw into the X window ID, as a screen saver's module"},
     {"root", no_argument, RootOption, X11, "--root",
      "draw into the root window, as a screen saver's module\n"
-     "(into XSCREENSAVER_WINDOW when the screen saver sets it)"},
+     "(XSCREENSAVER_WINDOW if set; Wayland: the background)"},
     {"delay", required_argument, DelayOption, X11, "--delay=USEC",
      "at most 1000000/USEC frames a second, as xscreensaver's\n"
      "modules take it (0 to 1000000; 0: no cap)"},
@@ -129,7 +129,9 @@ const Line moduleParagraph[] = {
      "\n"
      "As a screen saver's module there is no help box, the keys do nothing, the fire\n"
      "burns at 30 frames a second unless --fps or --delay says otherwise, and SIGTERM\n"
-     "or SIGHUP ends the run by that signal, as xscreensaver expects of its modules.\n"},
+     "or SIGHUP ends the run by that signal, as xscreensaver expects of its modules.\n"
+     "In a Wayland session --root draws the desktop's background on every output,\n"
+     "on the compositor's layer shell (which GNOME's has not).\n"},
     {Web, nullptr,
      "In a page the options go in the address, as ?fps=30&fullscreen. A page is no\n"
      "screen saver, so the screen saver's options are not offered.\n"},

@@ -6,6 +6,9 @@ set -euo pipefail
 
 build_pkgs=(cmake g++ make pkg-config libsdl2-dev libwayland-dev libgl-dev libglu1-mesa-dev
             libgl1-mesa-dri libegl-dev libegl1 libgtest-dev libbenchmark-dev libpng-dev)
+# The desktop's background on Wayland: wayland-scanner makes the code of the layer shell's
+# protocol and of xdg-shell's (from wayland-protocols); it draws through EGL (libegl-dev).
+build_pkgs+=(libwayland-bin wayland-protocols)
 # A Wayland session's help and error boxes are zenity's; its title bar is libdecor's plugin.
 run_pkgs=(zenity libdecor-0-plugin-1-cairo)
 # What the tests call: Xvfb and its fonts, xdotool, xwininfo and xprop (x11-utils), ImageMagick
@@ -22,6 +25,8 @@ test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin des
            appstream man-db openbox weston sway mutter kwin-wayland kwin-style-breeze cage
            xwayland dbus-daemon at-spi2-core procps clang libclang-rt-dev libxdamage-dev
            xscreensaver xscreensaver-gl)
+# grim for the pictures of the desktop's background on the headless sway.
+test_pkgs+=(grim)
 lint_pkgs=(clang-format clang-tidy cppcheck shellcheck)
 package_pkgs=(dpkg-dev file lintian)
 # The Windows program: the mingw-w64 cross compiler (Win32 threads), GoogleTest's sources, the

@@ -9,6 +9,12 @@
 #                                               own Xwayland's)
 #   COMPOSITOR_WINDOW                           its window on the Xvfb: keys and screenshots
 #   stop_compositor
+# And sway on wlroots' headless backend, with no X server at all, for what draws on the layer
+# shell: pictures with grim, its outputs made and changed with swaymsg:
+#   launch_headless_sway [CONFIG_LINE...]       a 1024x768 output HEADLESS-1 (more with
+#                                               `compositor_msg create_output`), the lines
+#                                               added to its config; then COMPOSITOR_CLIENT
+#   compositor_msg ARG...                       swaymsg to it
 # Weston runs with its X11 backend, which gives it a seat with a keyboard and a pointer fed from
 # the Xvfb (SDL 2.26 crashes on a compositor without a seat, such as weston's headless backend).
 # Usage: source display.sh; source compositors.sh
@@ -122,6 +128,45 @@ compositor_ready_or_gone() {
     [ "$COMPOSITOR" != weston ] ||
         [ "$(import -window "$COMPOSITOR_WINDOW" -crop 1x1+512+400 -depth 8 txt:- 2>/dev/null |
             sed -n 's/.*#\([0-9A-F]\{6\}\).*/\1/p')" != 000000 ]
+}
+
+launch_headless_sway() {
+    local line
+    COMPOSITOR=sway-headless
+    DBUS_ADDRESS=disabled: # no session bus: nothing in these tests asks for one
+    COMPOSITOR_RUNTIME=$(mktemp -d)
+    chmod 0700 "$COMPOSITOR_RUNTIME"
+    mkdir -p "$COMPOSITOR_RUNTIME"/{config,cache,data}
+    {
+        echo "output * resolution ${COMPOSITOR_OUTPUT[0]}x${COMPOSITOR_OUTPUT[1]}"
+        echo "xwayland disable"
+        echo "swaybg_command -" # no background client of sway's own beside the tests' ones
+        for line in "$@"; do
+            echo "$line"
+        done
+    } >"$COMPOSITOR_RUNTIME/config/sway"
+    # wlroots refuses to run as root: it runs as nobody, in a runtime folder it owns.
+    chown -R nobody "$COMPOSITOR_RUNTIME"
+    compositor_env WLR_BACKENDS=headless WLR_RENDERER=pixman \
+        setpriv --reuid=nobody --regid=nogroup --clear-groups \
+        sway --config "$COMPOSITOR_RUNTIME/config/sway" >"$COMPOSITOR_RUNTIME/compositor.log" 2>&1 &
+    COMPOSITOR_PID=$!
+    wait_until 10 headless_sway_ready_or_gone && kill -0 "$COMPOSITOR_PID" 2>/dev/null || return 1
+    set_compositor_client
+}
+
+# True once the headless sway listens on its socket and answers on its IPC, or has ended.
+headless_sway_ready_or_gone() {
+    kill -0 "$COMPOSITOR_PID" 2>/dev/null || return 0
+    COMPOSITOR_SOCKET=$(find "$COMPOSITOR_RUNTIME" -maxdepth 1 -type s -name 'wayland-[0-9]*' \
+        -printf '%f\n' | head -n1)
+    [ -n "$COMPOSITOR_SOCKET" ] && compositor_msg -t get_outputs >/dev/null 2>&1
+}
+
+compositor_msg() {
+    local ipc
+    ipc=$(find "$COMPOSITOR_RUNTIME" -maxdepth 1 -type s -name 'sway-ipc.*' | head -n1)
+    [ -n "$ipc" ] && swaymsg -s "$ipc" "$@"
 }
 
 set_compositor_client() {

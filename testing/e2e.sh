@@ -105,7 +105,8 @@ manages_screen() {
 # Starts the program: leading VAR=VALUE settings are added to its environment, the rest are
 # its arguments. Under a compositor it runs with WAYLAND_DEBUG=1, and of the protocol trace only
 # what the tests read stays with its standard error in PROGRAM_ERR: titles, application ids,
-# keyboard focus, fullscreen requests, window sizes and buffer scales. Object ids are written
+# keyboard focus, fullscreen requests, window sizes and buffer scales, and of the desktop's
+# background its layer surfaces, their sizes, frames and buffers. Object ids are written
 # interface@id whichever form libwayland prints (1.21: wl_surface@12; 1.23: wl_surface#12). A sanitizer build's leak
 # check there also leaves SDL's Wayland driver's own to it (lsan_wayland.supp). PROGRAM_ARGS
 # come before the arguments (a runner's program to run).
@@ -124,7 +125,7 @@ start_program() {
         # A fifo of its own: a kept program and its filter may not have opened theirs yet.
         fifo=$PROGRAM_ERR.fifo$((++PROGRAMS_STARTED))
         mkfifo "$fifo"
-        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{s/\b([a-z][a-z0-9_]*)#([0-9]+)([.,) ]|$)/\1@\2\3/g;/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface/p;d};p' \
+        sed -u -n -E '/^\[ *[0-9]+\.[0-9]+\] /{s/\b([a-z][a-z0-9_]*)#([0-9]+)([.,) ]|$)/\1@\2\3/g;/set_title|set_app_id|wl_keyboard@[0-9]+\.enter|fullscreen|set_buffer_scale|xdg_toplevel@[0-9]+\.configure|get_xdg_surface|get_layer_surface|zwlr_layer_surface_v1@[0-9]+\.configure|wl_surface@[0-9]+\.frame\(|create_buffer/p;d};p' \
             <"$fifo" >&"$err" {err}>&- &
         FILTER_PID=$!
         "${COMPOSITOR_CLIENT[@]}" WAYLAND_DEBUG=1 ${LSAN_OPTIONS:+"LSAN_OPTIONS=${LSAN_OPTIONS/lsan.supp/lsan_wayland.supp}"} \

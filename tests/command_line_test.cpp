@@ -378,8 +378,8 @@ TEST(CommandLine, TheUsageInABoxHasOneOptionALine) {
     EXPECT_EQ(o.err, "emberlet: unrecognized option '--root'\n" + expected);
     // X11's option with a second line keeps it on its one line in a box.
     EXPECT_NE(usage(OptionSystem::X11, UsageLayout::Box)
-                  .find("\n--root: draw into the root window, as a screen saver's module (into "
-                        "XSCREENSAVER_WINDOW when the screen saver sets it)\n"),
+                  .find("\n--root: draw into the root window, as a screen saver's module "
+                        "(XSCREENSAVER_WINDOW if set; Wayland: the background)\n"),
               std::string::npos);
 }
 

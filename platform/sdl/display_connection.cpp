@@ -15,6 +15,7 @@
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_background.h"
 #include "platform/sdl/x11_display_connection.h"
 
 namespace {
@@ -48,7 +49,7 @@ void endForLostDisplay() {
         _exit(1); // the program itself says so, before SDL tries another kind of box
     }
     endBoxHelper();
-    const bool wayland = videoDriverIs("wayland");
+    const bool wayland = videoDriverIs("wayland") || backgroundOpen();
     const char* name = wayland ? "WAYLAND_DISPLAY" : "DISPLAY";
     const char* value = std::getenv(name);
     printError("emberlet: lost the connection to the display: %s=%s\n", name,

@@ -5,12 +5,14 @@
 
 #include "platform/platform_testing.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_background.h"
 #include "platform/sdl/window_table.h"
 
 struct PlatformGLContext {
     bool used;
     SDL_GLContext sdlContext;
     PlatformWindow* window;
+    void* backgroundContext; // instead of SDL's, for the desktop's background on Wayland
 };
 
 namespace {
@@ -42,10 +44,12 @@ bool formatSupported(const PIXELFORMATDESCRIPTOR* request) {
 
 } // namespace
 
+int colourChannelBits(const PIXELFORMATDESCRIPTOR& format) {
+    return format.cColorBits >= 24 || format.cColorBits == 0 ? 8 : format.cColorBits >= 15 ? 5 : 3;
+}
+
 void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format) {
-    int channel = format.cColorBits >= 24 || format.cColorBits == 0 ? 8
-                  : format.cColorBits >= 15                         ? 5
-                                                                    : 3;
+    const int channel = colourChannelBits(format);
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
@@ -63,7 +67,10 @@ void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format) {
 
 void releaseContextsOf(PlatformWindow* window) {
     for (PlatformGLContext& entry : contextTable) {
-        if (entry.used && entry.window == window) {
+        if (entry.used && entry.window == window && entry.backgroundContext) {
+            deleteBackgroundContext(entry.backgroundContext);
+            entry = PlatformGLContext{};
+        } else if (entry.used && entry.window == window) {
             if (SDL_GL_GetCurrentContext() == entry.sdlContext) {
                 SDL_GL_MakeCurrent(window->sdlWindow, nullptr);
             }
@@ -74,6 +81,9 @@ void releaseContextsOf(PlatformWindow* window) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
+    if (windowOf(dc) && windowOf(dc)->onBackground) {
+        return index == BITSPIXEL ? 24 : 0; // a Wayland output's: 8 bits for each colour
+    }
     if (!windowOf(dc) || index != BITSPIXEL || !ensureVideo()) {
         return 0;
     }
@@ -117,6 +127,13 @@ HGLRC wglCreateContext(HDC dc) {
     if (!context) {
         return nullptr;
     }
+    if (window->onBackground) {
+        void* made = createBackgroundContext();
+        if (made) {
+            *context = PlatformGLContext{true, nullptr, window, made};
+        }
+        return made ? context : nullptr;
+    }
     // SDL makes a new context current; the caller asks for that separately.
     SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
     SDL_GLContext previous = SDL_GL_GetCurrentContext();
@@ -126,17 +143,23 @@ HGLRC wglCreateContext(HDC dc) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(previous ? previousWindow : window->sdlWindow, previous);
-    *context = PlatformGLContext{true, made, window};
+    *context = PlatformGLContext{true, made, window, nullptr};
     return context;
 }
 
 BOOL wglMakeCurrent(HDC dc, HGLRC context) {
+    if (!context && backgroundOpen()) {
+        return makeBackgroundCurrent(nullptr) ? 1 : 0;
+    }
     if (!context) {
         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
         return 1;
     }
     PlatformWindow* window = windowOf(dc);
     PlatformGLContext* entry = liveContext(context);
+    if (window && entry && window->onBackground && entry->backgroundContext) {
+        return makeBackgroundCurrent(entry->backgroundContext) ? 1 : 0;
+    }
     if (!window || !entry || !window->sdlWindow) {
         return 0;
     }
@@ -148,6 +171,11 @@ BOOL wglDeleteContext(HGLRC context) {
     if (!entry) {
         return 0;
     }
+    if (entry->backgroundContext) {
+        deleteBackgroundContext(entry->backgroundContext);
+        *entry = PlatformGLContext{};
+        return 1;
+    }
     if (SDL_GL_GetCurrentContext() == entry->sdlContext) {
         SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
     }
@@ -158,6 +186,9 @@ BOOL wglDeleteContext(HGLRC context) {
 
 BOOL SwapBuffers(HDC dc) {
     PlatformWindow* window = windowOf(dc);
+    if (window && window->onBackground) {
+        return swapBackground() ? 1 : 0;
+    }
     if (!window || !window->sdlWindow) {
         return 0;
     }

@@ -4,6 +4,8 @@
 
 #include "platform/platform.h"
 
+// The bits of each of red, green and blue for the format's colour depth.
+int colourChannelBits(const PIXELFORMATDESCRIPTOR& format);
 // Asks SDL for the buffers `format` describes; SDL picks the visual when the window is made,
 // so this comes first.
 void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format);

@@ -11,6 +11,7 @@
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_background.h"
 #include "platform/sdl/window_table.h"
 #include "platform/sdl/x11_embedded_window.h"
 #include "platform/sdl/x11_fullscreen.h"
@@ -189,6 +190,7 @@ void pumpEvents() {
         closeAsked = true;
         closeEveryWindow();
     }
+    followBackground();
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
         return;
     }
@@ -236,7 +238,8 @@ PlatformWindow* windowNeedingPaint() {
 // no event to fill in, the event stays queued for the peek. SDL's wait goes on through
 // signals, so it is cut into spans after which an end signal ends it too. While a child window
 // is embedded, its parent's news come on a connection of the layer's own: the wait is on both.
-// False when the time ran out.
+// The desktop's background on Wayland has its own connection alone. False when the time ran
+// out.
 bool waitForEvent(DWORD milliseconds) {
     const Uint64 end = SDL_GetTicks64() + milliseconds;
     for (;;) {
@@ -247,7 +250,14 @@ bool waitForEvent(DWORD milliseconds) {
         }
         int fds[2];
         const int count = embeddingConnections(fds);
-        if (count == 0) {
+        if (backgroundOpen()) {
+            // The desktop's background: the compositor's news come on the home's own connection,
+            // and news taken here (a frame shown, read with another's) end the wait too.
+            if (followBackground() || queue.count > 0 || windowNeedingPaint() || endSignal() != 0 ||
+                waitForBackground(int(span))) {
+                return true;
+            }
+        } else if (count == 0) {
             if (SDL_WaitEventTimeout(nullptr, int(span)) != 0 || endSignal() != 0) {
                 return true;
             }
@@ -311,7 +321,7 @@ BOOL WaitMessage() {
     if (queue.count > 0 || quitPosted || windowNeedingPaint()) {
         return 1;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !backgroundOpen()) {
         return 0; // no window system: nothing could ever arrive
     }
     waitForEvent(INFINITE);
@@ -322,7 +332,7 @@ DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE*, BOOL, DWORD millisec
     if (queue.count > 0 || quitPosted || windowNeedingPaint()) {
         return WAIT_OBJECT_0 + count;
     }
-    if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && !backgroundOpen()) {
         if (milliseconds != INFINITE) {
             SDL_Delay(milliseconds); // nothing can arrive: only the time passes
         }
@@ -375,6 +385,9 @@ LRESULT DispatchMessageA(const MSG* message) {
     PlatformWindow* window = liveWindow(message->hwnd);
     if (!window) {
         return 0;
+    }
+    if (message->message == WM_PAINT && window->onBackground) {
+        chooseBackgroundOutput(window); // the output this paint draws on
     }
     return window->procedure(window, message->message, message->wParam, message->lParam);
 }

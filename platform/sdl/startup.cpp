@@ -14,6 +14,7 @@
 #include "platform/command_line.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_background.h"
 #include "platform/sdl/wayland_decorations.h"
 #include "platform/sdl/wayland_log.h"
 #include "platform/sdl/x11_display_connection.h"
@@ -118,6 +119,40 @@ void noDisplayReason(char* out, size_t size) {
     }
 }
 
+// The screen saver's module's --root in a Wayland session: the desktop's background, on the
+// compositor's layer shell, through a connection of the home's own; SDL's video is not started.
+int runOnBackground() {
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    switch (openBackground(DisplayAnswerMs)) {
+    case BackgroundStart::Opened:
+        break;
+    case BackgroundStart::Silent:
+        std::fprintf(stderr,
+                     "emberlet: cannot open a display: WAYLAND_DISPLAY=%s does not answer (%d s)\n",
+                     wayland ? wayland : "wayland-0", DisplayAnswerMs / 1000);
+        return 1;
+    case BackgroundStart::NoCompositor: {
+        char x11[256], tried[256];
+        describeVariable(x11, sizeof x11, "DISPLAY");
+        describeVariable(tried, sizeof tried, "WAYLAND_DISPLAY");
+        std::fprintf(stderr, "emberlet: cannot open a display: wayland not available (%s; %s)\n",
+                     x11, tried);
+        return 1;
+    }
+    case BackgroundStart::NoLayerShell:
+        std::fprintf(stderr,
+                     "emberlet: cannot draw the desktop's background: the compositor at "
+                     "WAYLAND_DISPLAY=%s offers no layer shell (zwlr_layer_shell_v1)\n",
+                     wayland ? wayland : "wayland-0");
+        return 1;
+    }
+    passWaylandMessages();
+    const int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
+    closeBackground();
+    endAsSignalled(); // as a module on X11 ends: by the signal that ended it
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -141,6 +176,9 @@ int main(int argc, char* argv[]) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     catchEndSignals();
     muteWaylandMessages();
+    if (settings.screensaver && settings.targetWindow == 0 && backgroundOnWayland()) {
+        return runOnBackground();
+    }
     // Xlib and the Wayland library wait for a server's first answer without end: a server
     // that says nothing is given up on with the line below.
     const char* display = std::getenv("DISPLAY");

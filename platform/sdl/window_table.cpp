@@ -10,6 +10,7 @@
 #include "platform/sdl/gl_context.h"
 #include "platform/sdl/messages.h"
 #include "platform/sdl/video.h"
+#include "platform/sdl/wayland_background.h"
 #include "platform/sdl/x11_embedded_window.h"
 #include "platform/sdl/x11_input_focus.h"
 #include "platform/sdl/x11_window_size.h"
@@ -71,6 +72,9 @@ PlatformWindow* windowForId(Uint32 id) {
 }
 
 bool createSdlWindow(PlatformWindow* window) {
+    if (window->onBackground) {
+        return createBackground(window);
+    }
     requestGlAttributes(window->pixelFormat);
 
     int x = window->x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->x;
@@ -100,6 +104,8 @@ void reportSize(PlatformWindow* window) {
     int width = 0, height = 0;
     if (window->minimized) {
         kind = SIZE_MINIMIZED;
+    } else if (window->onBackground) {
+        backgroundSize(width, height);
     } else {
         SDL_GL_GetDrawableSize(window->sdlWindow, &width, &height);
         if ((SDL_GetWindowFlags(window->sdlWindow) & SDL_WINDOW_MAXIMIZED) != 0) {
@@ -118,8 +124,9 @@ void reportSize(PlatformWindow* window) {
     window->reportedKind = kind;
     window->reportedWidth = width;
     window->reportedHeight = height;
-    if ((widthChanged && (window->classStyle & CS_HREDRAW)) ||
-        (heightChanged && (window->classStyle & CS_VREDRAW))) {
+    // (The background is painted only as its outputs are ready for frames: InvalidateRect.)
+    if (!window->onBackground && ((widthChanged && (window->classStyle & CS_HREDRAW)) ||
+                                  (heightChanged && (window->classStyle & CS_VREDRAW)))) {
         window->needsPaint = true;
     }
     LPARAM size = LPARAM((uintptr_t(height) << 16) | uintptr_t(width));
@@ -132,6 +139,9 @@ void destroyWindow(PlatformWindow* window) {
         return; // destroyed again from inside its own WM_DESTROY
     }
     releaseContextsOf(window);
+    if (window->onBackground) {
+        destroyBackground();
+    }
     if (window->sdlWindow && window->parentId != 0) {
         destroyChildSdlWindow(window);
     } else if (window->sdlWindow) {
@@ -168,12 +178,14 @@ ATOM RegisterClassA(const WNDCLASSA* windowClass) {
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
     ClassEntry* entry = className ? findClass(className) : nullptr;
-    if (!entry || !ensureVideo()) {
+    const bool child = (style & WS_CHILD) != 0;
+    // On Wayland the desktop's window is its background: the layer shell's, not SDL's.
+    const bool onBackground = child && parent == GetDesktopWindow() && backgroundOpen();
+    if (!entry || (!onBackground && !ensureVideo())) {
         return nullptr;
     }
-    const bool child = (style & WS_CHILD) != 0;
-    const unsigned long parentId = child ? parentWindowId(parent) : 0;
-    if (child && parentId == 0) {
+    const unsigned long parentId = child && !onBackground ? parentWindowId(parent) : 0;
+    if (child && !onBackground && parentId == 0) {
         return nullptr; // a child window needs a parent to be drawn in
     }
     PlatformWindow* window = nullptr;
@@ -197,6 +209,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     window->dc.window = window;
     window->parentId = parentId;
     window->parentIsRoot = parentId != 0 && parent == GetDesktopWindow();
+    window->onBackground = onBackground;
     copyTitle(window, title);
 
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
@@ -223,7 +236,9 @@ BOOL ShowWindow(HWND window, int) {
         return 0;
     }
     BOOL wasVisible = w->visible ? 1 : 0;
-    if (!w->visible && w->parentId != 0) {
+    if (!w->visible && w->onBackground) {
+        w->visible = true; // drawn as its outputs become ready (InvalidateRect)
+    } else if (!w->visible && w->parentId != 0) {
         showChildWindow(w); // inside its parent: no frame, no fullscreen
         w->visible = true;
         w->needsPaint = true;
@@ -246,6 +261,9 @@ BOOL UpdateWindow(HWND window) {
         return 0;
     }
     if (w->visible && w->needsPaint && !clientAreaEmpty(w)) {
+        if (w->onBackground) {
+            chooseBackgroundOutput(w);
+        }
         w->procedure(w, WM_PAINT, 0, 0);
     }
     return 1;
@@ -255,6 +273,10 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
     PlatformWindow* w = liveWindow(window);
     if (!w) {
         return 0;
+    }
+    if (w->onBackground) {
+        w->needsPaint = markBackgroundDue(); // a frame on every output ready for one
+        return 1;
     }
     // An empty client area (minimised) has nothing to paint.
     if (!clientAreaEmpty(w)) {
@@ -268,7 +290,8 @@ BOOL ValidateRect(HWND window, const RECT*) {
     if (!w) {
         return 0;
     }
-    w->needsPaint = false;
+    // The background's other outputs of this round are painted next.
+    w->needsPaint = w->onBackground && backgroundStillDue();
     return 1;
 }
 
@@ -285,6 +308,11 @@ BOOL IsWindowVisible(HWND window) {
 BOOL GetClientRect(HWND window, RECT* rect) {
     PlatformWindow* w = liveWindow(window);
     int width = 0, height = 0;
+    if (!w && rect && window == GetDesktopWindow() && backgroundOpen()) {
+        backgroundDesktopSize(width, height);
+        *rect = RECT{0, 0, width, height};
+        return 1;
+    }
     if (!w && rect && parentWindowSize(window, width, height)) {
         *rect = RECT{0, 0, width, height}; // the desktop, or another program's window
         return 1;

@@ -35,6 +35,9 @@ struct PlatformWindow {
     bool parentIsRoot;
     bool parentGone; // the parent went before the child could go into it
     bool unviewable; // a child window whose parent, or an ancestor of it, is unmapped
+    // The desktop's background on Wayland (wayland_background.cpp), whose outputs stand for its
+    // SDL window; unviewable while none of them is ready for a frame.
+    bool onBackground;
 };
 
 // True while nothing of the window can be seen: unmapped by the window system, or inside a

@@ -5,7 +5,8 @@
 # the start or in the middle of the run, interrupt, termination and hang-up end it within 2 s,
 # with the status the same signal gives when the server answers: 128 + the signal's number for
 # the program, the module's own status for the screen saver's module (--root). A Wayland
-# compositor stopped before the start is given up on in the same way. The cases of each stage
+# compositor stopped before the start is given up on in the same way, by the program and by
+# --root there, which would draw the desktop's background on it. The cases of each stage
 # run side by side, each in a program of its own, timed from its own start or signal.
 # Usage: display_hang_test.sh PROGRAM [ARTIFACT_DIR]
 source "$(dirname "$0")/../../testing/e2e.sh" "$@"
@@ -181,14 +182,21 @@ start_compositor weston
 kill -STOP "$COMPOSITOR_PID"
 compositor_stopped=yes
 trap '[ -z "$compositor_stopped" ] || kill -CONT "$COMPOSITOR_PID"; resume_xvfb; cleanup' EXIT
+# (--root: the desktop's background, on the home's own connection.)
 start_kept no-signal
 start_kept TERM
+start_kept root-no-signal --root
+start_kept root-TERM --root
 sleep 1
 signal_kept TERM TERM
+signal_kept root-TERM TERM
 ends_within TERM 2 143 "stopped compositor, SIGTERM at the start"
-ends_within no-signal 7 1 "stopped compositor, no signal"
-grep -qx "emberlet: cannot open a display: WAYLAND_DISPLAY=$COMPOSITOR_SOCKET does not answer (5 s)" "$PROGRAM_ERR" ||
-    fail "no line saying that the compositor does not answer: $(head -c 300 "$PROGRAM_ERR")"
+ends_within root-TERM 2 143 "stopped compositor, --root, SIGTERM at the start"
+for name in no-signal root-no-signal; do
+    ends_within "$name" 7 1 "stopped compositor, $name"
+    grep -qx "emberlet: cannot open a display: WAYLAND_DISPLAY=$COMPOSITOR_SOCKET does not answer (5 s)" "$PROGRAM_ERR" ||
+        fail "$name: no line saying that the compositor does not answer: $(head -c 300 "$PROGRAM_ERR")"
+done
 kill -CONT "$COMPOSITOR_PID"
 compositor_stopped=
 echo "PASS"
