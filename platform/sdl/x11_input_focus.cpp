@@ -26,16 +26,30 @@ void noteInputFocus(SDL_Window* window) {
     focusFound = focus == None ? PointerRoot : focus;
 }
 
+namespace {
+
+// The X window of `window` and where the input focus is now, on a display where no window
+// manager looks after the focus; false where one does, or where the window is not X11's.
+bool focusWithoutManager(SDL_Window* window, Display*& display, Window& xwindow, Window& focus,
+                         int& revert) {
+    if (!x11WindowOf(window, display, xwindow) ||
+        windowManagerRuns(display, DefaultRootWindow(display))) {
+        return false;
+    }
+    XGetInputFocus(display, &focus, &revert);
+    return true;
+}
+
+} // namespace
+
 void keepFocusRevertible(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = None;
-    if (!x11WindowOf(window, display, xwindow) ||
-        windowManagerRuns(display, DefaultRootWindow(display))) {
-        return; // a window manager looks after the focus itself
-    }
-    int revert = 0;
     Window focus = None;
-    XGetInputFocus(display, &focus, &revert);
+    int revert = 0;
+    if (!focusWithoutManager(window, display, xwindow, focus, revert)) {
+        return;
+    }
     if (focus == xwindow && revert != RevertToPointerRoot) {
         XSetInputFocus(display, xwindow, RevertToPointerRoot, CurrentTime);
         XSync(display, False);
@@ -45,13 +59,11 @@ void keepFocusRevertible(SDL_Window* window) {
 void restoreInputFocus(SDL_Window* window) {
     Display* display = nullptr;
     Window xwindow = None;
-    if (!x11WindowOf(window, display, xwindow) ||
-        windowManagerRuns(display, DefaultRootWindow(display))) {
-        return; // a window manager looks after the focus itself
-    }
-    int revert = 0;
     Window focus = None;
-    XGetInputFocus(display, &focus, &revert);
+    int revert = 0;
+    if (!focusWithoutManager(window, display, xwindow, focus, revert)) {
+        return;
+    }
     if (focus != xwindow && focus != None) {
         return; // the focus has moved on since
     }
