@@ -44,7 +44,8 @@ fail() {
 # A step that fails under set -e names itself rather than end the test without a word; in a
 # subshell (a command substitution) its caller's step does that.
 set -o errtrace
-trap '[ "$BASHPID" != "$$" ] || fail "line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
+trap 'STEP_STATUS=$?; [ "$BASHPID" != "$$" ] ||
+    fail "line $LINENO: \"$BASH_COMMAND\" ended with status $STEP_STATUS"' ERR
 
 cleanup() {
     local pid

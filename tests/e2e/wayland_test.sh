@@ -204,9 +204,12 @@ wait_help_box 0
 key Return
 opened=$EPOCHREALTIME
 wait_effect_window 2
-first_title=$(sed -n -E "/$EffectWindow/,\$p" "$PROGRAM_ERR" | grep -m1 -o "$toplevel\.set_title(.*)" |
-    cut -d. -f2-)
-[ "$first_title" = 'set_title("Emberlet")' ] || fail "the window's first title is $first_title"
+# (read in one pass: a pipe whose reader leaves early can fail under pipefail)
+first_title=$(awk -v window="$toplevel." 'index($0, "set_app_id(\"emberlet\")") { named = 1 }
+    named && (at = index($0, window "set_title(")) { print substr($0, at + length(window)); exit }' \
+    "$PROGRAM_ERR")
+[ "$first_title" = 'set_title("Emberlet")' ] ||
+    fail "the first title of the window ($toplevel) is \"$first_title\""
 echo "frame rate in the title after $(since "$opened") s: $(grep -oE "$FpsTitle" "$PROGRAM_ERR" | head -n1)"
 windowed=$(shot wayland_windowed)
 [ "$(picture_difference "$desktop" "$windowed")" != 0 ] || fail "nothing appeared on the desktop"
