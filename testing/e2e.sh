@@ -138,6 +138,19 @@ start_program() {
     exec {err}>&-
 }
 
+# start_in_window option|variable WINDOW: starts the program as a module given WINDOW by
+# --window-id or by XSCREENSAVER_WINDOW; NO_WINDOW_LINE is then the one line it prints when
+# WINDOW is no window it can draw into.
+start_in_window() {
+    if [ "$1" = option ]; then
+        start_program --window-id "$2"
+        NO_WINDOW_LINE="emberlet: Failed to find the window to draw into (--window-id $2)."
+    else
+        start_program XSCREENSAVER_WINDOW="$2"
+        NO_WINDOW_LINE="emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=$2)."
+    fi
+}
+
 # Several programs at once: keep_program NAME sets the one started last aside under NAME, its
 # process (also in KEPT_PID[NAME]) and its standard error, whose file is renamed (the program
 # goes on writing to it), so that start_program can start the next. use_program NAME makes a

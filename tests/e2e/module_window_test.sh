@@ -77,13 +77,8 @@ wait "$inner_pid" 2>/dev/null || true
 for kind in input-only pixmap gc other-screen; do
     start_host 320 240 "$kind"
     for source in option variable; do
-        if [ "$source" = option ]; then
-            start_program --window-id "$host"
-            line="emberlet: Failed to find the window to draw into (--window-id $host)."
-        else
-            start_program XSCREENSAVER_WINDOW="$host"
-            line="emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=$host)."
-        fi
+        start_in_window "$source" "$host"
+        line=$NO_WINDOW_LINE
         wait_exit 5
         [ "$EXIT_STATUS" -eq 1 ] || fail "exit status $EXIT_STATUS for the $kind ($source), expected 1"
         [ "$(cat "$PROGRAM_ERR")" = "$line" ] ||

@@ -65,13 +65,8 @@ end_host
 # A window of screen 0 is no window to draw into on screen 1.
 DISPLAY=$first start_host 320 240
 for source in option variable; do
-    if [ "$source" = option ]; then
-        start_program --window-id "$host"
-        line="emberlet: Failed to find the window to draw into (--window-id $host)."
-    else
-        start_program XSCREENSAVER_WINDOW="$host"
-        line="emberlet: Failed to find the window to draw into (XSCREENSAVER_WINDOW=$host)."
-    fi
+    start_in_window "$source" "$host"
+    line=$NO_WINDOW_LINE
     expect_exit 5 1 "a window of screen 0 ($source)"
     [ "$(cat "$PROGRAM_ERR")" = "$line" ] ||
         fail "a window of screen 0 ($source) gave other than the one line \"$line\": $(head -c 500 "$PROGRAM_ERR")"
