@@ -2,12 +2,12 @@
 # The guarded build, headless: the normal build and the whole suite, the same suite built with
 # AddressSanitizer and UndefinedBehaviorSanitizer, a short fuzzing run, the lint checks, then
 # the Debian package built and checked, the Windows program cross-built and tested under Wine,
-# then the page built with Emscripten and tested under node and in Chromium and Firefox; on
-# request, the arm64 program and its package cross-built and tested under qemu-aarch64.
+# the arm64 program and its package cross-built and tested under qemu-aarch64; then the page
+# built with Emscripten and tested under node and in Chromium and Firefox.
 # .ci/run calls this.
 # Usage: scripts/test.sh [--quick] [--asan] [--fuzz] [--lint] [--package] [--arm64] [--windows]
 #                        [--web] [-- CTEST_ARGS...]
-#   (nothing)  every stage but arm64; each runs even if an earlier one failed
+#   (nothing)  every stage; each runs even if an earlier one failed
 #   --quick    the normal build (build/) and its suite: the fast check while working
 #   --asan     the sanitizer build (build-asan/) and its suite
 #   --fuzz     scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
@@ -47,9 +47,7 @@ while [ $# -gt 0 ]; do
 done
 stages=()
 for stage in "${all_stages[@]}"; do
-    # (arm64 only when asked for, until it has run on fresh machines of both releases)
-    if { [ ${#chosen[@]} -eq 0 ] && [ "$stage" != arm64 ]; } ||
-        [[ " ${chosen[*]} " == *" $stage "* ]]; then
+    if [ ${#chosen[@]} -eq 0 ] || [[ " ${chosen[*]} " == *" $stage "* ]]; then
         stages+=("$stage")
     fi
 done

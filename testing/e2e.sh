@@ -10,6 +10,14 @@ if [ -n "${EMBERLET_SKIP:-}" ]; then
     echo "SKIPPED: $EMBERLET_SKIP"
     exit 77
 fi
+# How many times longer the program may take to answer than it does here: more than 1 under an
+# emulator (EMBERLET_PATIENCE, from tests/CMakeLists.txt). It lengthens the time limits of the
+# program's answers, never a rate or a processor time that a test measures.
+PATIENCE=${EMBERLET_PATIENCE:-1}
+# patient SECONDS: SECONDS times PATIENCE.
+patient() {
+    awk -v s="$1" -v p="$PATIENCE" 'BEGIN { print s * p }'
+}
 
 set -euo pipefail
 

@@ -1,6 +1,7 @@
 // WinMain through the real platform layer headless: the help box, the start-up failures that
 // can be brought about (a taken class, no OpenGL context), and the message loop's order of
 // messages and frames, driven by SDL events.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -181,8 +182,8 @@ TEST_F(WinMainTest, LoopDrawsWhenIdleTakesKeysAndEndsOnClose) {
     EXPECT_EQ(dispatchLog[0].elapsed, 0.0f) << "and did not read the clock";
     EXPECT_EQ(dispatchLog[1].framesBefore, 1) << "the first loop paint drew the first frame";
     EXPECT_GT(dispatchLog[1].elapsed, 0.0f);
-    EXPECT_EQ(dispatchLog[1].frameDelta, dispatchLog[1].elapsed)
-        << "the first frame's delta is its elapsed";
+    EXPECT_EQ(dispatchLog[1].frameDelta, std::min(dispatchLog[1].elapsed, float(frameDeltaLimit())))
+        << "the first frame's delta is its elapsed, up to the longest step";
 
     // The key-downs come on passes of their own, then the characters, with no frame between.
     int k = stageStart[1];

@@ -49,11 +49,12 @@ signal_kept() {
 # its start or signal with status EXPECTED, and is the current program from then on; prints
 # how long it took.
 ends_within() {
-    local took
+    local took limit
+    limit=$(patient "$2")
     use_program "$1"
-    wait_exit $((${2%.*} + 2))
+    wait_exit $((${limit%.*} + 2))
     took=$(since "${since_moment[$1]}")
-    awk -v t="$took" -v l="$2" 'BEGIN { exit !(t <= l) }' || fail "$4: ended after $took s, expected within $2 s"
+    awk -v t="$took" -v l="$limit" 'BEGIN { exit !(t <= l) }' || fail "$4: ended after $took s, expected within $limit s"
     [ "$EXIT_STATUS" -eq "$3" ] || fail "$4: exit status $EXIT_STATUS, expected $3"
     echo "$4: status $EXIT_STATUS after $took s"
 }

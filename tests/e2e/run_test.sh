@@ -13,22 +13,31 @@ opened=$EPOCHREALTIME
 first_title=$(title_of "$window")
 [ "$first_title" = "Emberlet" ] || fail "the window's first title is \"$first_title\", expected \"Emberlet\""
 title=
-while awk -v t="$(since "$opened")" 'BEGIN { exit !(t < 2.0) }'; do
+limit=$(patient 2)
+while awk -v t="$(since "$opened")" -v l="$limit" 'BEGIN { exit !(t < l) }'; do
     title=$(title_of "$window")
     [[ "$title" =~ ^Emberlet\ -\ [0-9.e+]+\ fps$ ]] && break
     sleep 0.02
 done
 [[ "$title" =~ ^Emberlet\ -\ ([0-9.e+]+)\ fps$ ]] ||
-    fail "the title still read \"$title\" 2 s after the window opened"
+    fail "the title still read \"$title\" $limit s after the window opened"
 echo "frame rate in the title: ${BASH_REMATCH[1]} fps (after $(since "$opened") s)"
 
 eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] ||
     fail "client area ${WIDTH}x${HEIGHT}, expected 640x480 with no window manager"
 
-# Let the fire build up (a flame lives 3 s), then look at it.
+# Let the fire build up (a flame lives 3 s), then look at it. A frame moves the fire on by a
+# quarter of a second at most, so where frames come slower than four a second (under an
+# emulator) the fire takes longer to build: there its flames are waited for, up to 30 s.
 sleep 2
+built=$EPOCHREALTIME
 before=$(screenshot "$window" run_start.png)
+until (fire_in_place "$before" 640x480 flames 2>/dev/null) ||
+    awk -v t="$(since "$built")" 'BEGIN { exit !(t > 30) }'; do
+    sleep 0.5
+    before=$(screenshot "$window" run_start.png)
+done
 
 fire_in_place "$before" 640x480
 read -r r g b < <(pixel "$before" 2 2)
