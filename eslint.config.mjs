@@ -18,13 +18,13 @@ export default [
   },
   // The server and the tests, modules under node.
   {
-    files: ['scripts/*.mjs', 'tests/web/*.mjs', 'eslint.config.mjs'],
+    files: ['scripts/*.mjs', 'tests/web/*.mjs', 'bench/*.mjs', 'eslint.config.mjs'],
     languageOptions: {sourceType: 'module', globals: globals.node},
   },
-  // The functions the page's test hands to page.evaluate() and waitForFunction() run in the
-  // page.
+  // The functions the page's test and its benchmark hand to page.evaluate() and
+  // waitForFunction() run in the page.
   {
-    files: ['tests/web/page_test.mjs'],
+    files: ['tests/web/page_test.mjs', 'bench/web_fps.mjs'],
     languageOptions: {globals: {...globals.node, ...globals.browser}},
   },
   // Emscripten's JavaScript library: its functions are copied into the program's emberlet.js,

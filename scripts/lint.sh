@@ -52,11 +52,12 @@ mapfile -t shell_files < <({ git ls-files --cached --others --exclude-standard -
     find . -name '*.sh' -not -path './build*' -printf '%P\n'; } | LC_ALL=C sort -u)
 shell_files+=(.ci/run)
 # The JavaScript: the page, its service worker (a template whose placeholders are in strings),
-# the web home's library, the server and the page's tests, and ESLint's own configuration.
+# the web home's library, the server, the page's tests and benchmark, and ESLint's own
+# configuration.
 mapfile -t js_files < <({ git ls-files --cached --others --exclude-standard -- 'platform/web/*.js' \
-    'packaging/web/*.js' 'packaging/web/*.js.in' 'scripts/*.mjs' 'tests/web/*.mjs' \
+    'packaging/web/*.js' 'packaging/web/*.js.in' 'scripts/*.mjs' 'tests/web/*.mjs' 'bench/*.mjs' \
     eslint.config.mjs 2>/dev/null ||
-    find platform/web packaging/web scripts tests/web eslint.config.mjs -maxdepth 1 -type f \
+    find platform/web packaging/web scripts tests/web bench eslint.config.mjs -maxdepth 1 -type f \
         \( -name '*.js' -o -name '*.js.in' -o -name '*.mjs' \); } | LC_ALL=C sort -u)
 # Not yet in the formatter's layout: the web home's library, being rewritten.
 js_unformatted=(platform/web/library_emberlet.js)
