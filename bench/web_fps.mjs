@@ -6,8 +6,9 @@
 // "name value" line per figure.
 // Usage: node bench/web_fps.mjs SITE_DIR [SECONDS]   (default 5)
 import fs from 'node:fs';
-import path from 'node:path';
 import {createRequire} from 'node:module';
+import path from 'node:path';
+
 import {serveSite} from '../scripts/serve.mjs';
 
 const require = createRequire(new URL('../tests/web/package.json', import.meta.url));
@@ -27,8 +28,11 @@ function processTimes(root) {
       const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
       const parent = Number(fields[1]);
       if (!children.has(parent)) children.set(parent, []);
-      children.get(parent).push({pid: Number(name), time: (Number(fields[11]) + Number(fields[12])) / ticks});
-    } catch { /* gone meanwhile */ }
+      children.get(parent).push(
+          {pid: Number(name), time: (Number(fields[11]) + Number(fields[12])) / ticks});
+    } catch {
+      // gone meanwhile
+    }
   }
   const totals = {all: 0};
   const walk = (pid, time) => {
@@ -36,7 +40,9 @@ function processTimes(root) {
     try {
       const m = /--type=([a-z-]+)/.exec(fs.readFileSync(`/proc/${pid}/cmdline`, 'utf8'));
       if (m) kind = m[1];
-    } catch { /* gone */ }
+    } catch {
+      // gone
+    }
     totals[kind] = (totals[kind] || 0) + time;
     totals.all += time;
     for (const child of children.get(pid) || []) walk(child.pid, child.time);
@@ -49,12 +55,17 @@ function processTimes(root) {
 
 async function launch(browserName, extra = []) {
   if (browserName === 'firefox') {
-    return puppeteer.launch({browser: 'firefox', headless: true, executablePath: '/usr/bin/firefox-esr',
-                             env: {...process.env}});
+    return puppeteer.launch({
+      browser: 'firefox',
+      headless: true,
+      executablePath: '/usr/bin/firefox-esr',
+      env: {...process.env}
+    });
   }
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', ...extra];
   if (process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args, protocolTimeout: 120000});
+  return puppeteer.launch(
+      {executablePath: '/usr/bin/chromium', headless: true, args, protocolTimeout: 120000});
 }
 
 // Opens the page at that size, answers OK, lets the fire settle, and measures `span` seconds.
@@ -66,8 +77,10 @@ async function measure(browser, name, width, height, withProcesses) {
   await page.waitForSelector('dialog[open]', {timeout: 30000});
   await page.keyboard.press('Enter');
   await page.waitForFunction(() => window.emberletFirstFrameAt !== undefined, {timeout: 30000});
-  const times = await page.evaluate(() => ({origin: performance.timeOrigin, box: window.emberletBoxShownAt,
-    ok: window.emberletAnsweredAt, first: window.emberletFirstFrameAt}));
+  const times = await page.evaluate(() => {
+    const {emberletBoxShownAt: box, emberletAnsweredAt: ok, emberletFirstFrameAt: first} = window;
+    return {origin: performance.timeOrigin, box, ok, first};
+  });
   await sleep(5000); // flames live 3 s: from here on their count is steady
   const pid = browser.process().pid;
   const before = withProcesses ? processTimes(pid) : null;
@@ -85,11 +98,13 @@ async function measure(browser, name, width, height, withProcesses) {
   if (withProcesses) {
     const after = processTimes(pid);
     const later = await page.metrics();
-    const perFrame = (kind) => (((after[kind] || 0) - (before[kind] || 0)) * 1000 / drawn).toFixed(2);
+    const perFrame = (kind) =>
+        (((after[kind] || 0) - (before[kind] || 0)) * 1000 / drawn).toFixed(2);
     console.log(`${name}_cpu_ms_per_frame ${perFrame('all')}`);
     console.log(`${name}_gpu_process_cpu_ms_per_frame ${perFrame('gpu-process')}`);
     console.log(`${name}_renderer_cpu_ms_per_frame ${perFrame('renderer')}`);
-    console.log(`${name}_page_task_ms_per_frame ${((later.TaskDuration - metrics.TaskDuration) * 1000 / drawn).toFixed(2)}`);
+    const taskMs = ((later.TaskDuration - metrics.TaskDuration) * 1000 / drawn).toFixed(2);
+    console.log(`${name}_page_task_ms_per_frame ${taskMs}`);
     console.log(`${name}_address_to_help_box_ms ${(times.origin + times.box - asked).toFixed(0)}`);
     console.log(`${name}_ok_to_first_frame_ms ${(times.first - times.ok).toFixed(1)}`);
   }
@@ -111,9 +126,12 @@ const hiddenBefore = processTimes(browser.process().pid);
 const hiddenFrames = await page.evaluate(() => window.emberletFrames);
 await sleep(span * 1000);
 const hiddenAfter = processTimes(browser.process().pid);
-console.log(`chromium_hidden_frames ${(await page.evaluate(() => window.emberletFrames)) - hiddenFrames}`);
-console.log(`chromium_hidden_renderer_cpu_percent ${(((hiddenAfter.renderer || 0) - (hiddenBefore.renderer || 0)) * 100 / span).toFixed(2)}`);
-console.log(`chromium_hidden_all_cpu_percent ${((hiddenAfter.all - hiddenBefore.all) * 100 / span).toFixed(2)}`);
+const hiddenDrawn = (await page.evaluate(() => window.emberletFrames)) - hiddenFrames;
+const percentOfSpan = (kind) =>
+    (((hiddenAfter[kind] || 0) - (hiddenBefore[kind] || 0)) * 100 / span).toFixed(2);
+console.log(`chromium_hidden_frames ${hiddenDrawn}`);
+console.log(`chromium_hidden_renderer_cpu_percent ${percentOfSpan('renderer')}`);
+console.log(`chromium_hidden_all_cpu_percent ${percentOfSpan('all')}`);
 await browser.close();
 
 if (process.env.DISPLAY) {

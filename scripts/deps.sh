@@ -27,7 +27,9 @@ test_pkgs=(xvfb xauth xdotool x11-utils xfonts-base imagemagick librsvg2-bin des
            xscreensaver xscreensaver-gl)
 # grim for the pictures of the desktop's background on the headless sway.
 test_pkgs+=(grim)
-lint_pkgs=(clang-format clang-tidy cppcheck shellcheck)
+# ESLint runs on node, installed by npm from package-lock.json (as for web_pkgs below).
+lint_pkgs=(clang-format clang-tidy cppcheck shellcheck nodejs)
+command -v npm >/dev/null || lint_pkgs+=(npm)
 package_pkgs=(dpkg-dev file lintian)
 # The Windows program: the mingw-w64 cross compiler (Win32 threads), GoogleTest's sources, the
 # icon made from the SVG (rsvg-convert, ImageMagick), zip and NSIS for the packages; Wine, Xvfb,

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks the project's own code: every shell file with shellcheck (.shellcheckrc), the C and C++
-# files' formatting (clang-format), static analysis (clang-tidy with .clang-tidy, and cppcheck).
+# Checks the project's own code: every shell file with shellcheck (.shellcheckrc), the C, C++ and
+# JavaScript files' formatting (clang-format), static analysis (clang-tidy with .clang-tidy, and
+# cppcheck) and the JavaScript's (ESLint with eslint.config.mjs, installed from package-lock.json).
 # Prints every finding and fails if there is any.
 # Usage: scripts/lint.sh [BUILD_DIR]   (default: build; configured here if it is not yet)
 # The Windows home (platform/win32) is checked against build-windows/ (the cross build's compile
@@ -50,6 +51,16 @@ mapfile -t c_units < <(sources "${formatted_dirs[@]}" | grep '\.c$' | grep -v '^
 mapfile -t shell_files < <({ git ls-files --cached --others --exclude-standard -- '*.sh' 2>/dev/null ||
     find . -name '*.sh' -not -path './build*' -printf '%P\n'; } | LC_ALL=C sort -u)
 shell_files+=(.ci/run)
+# The JavaScript: the page, its service worker (a template whose placeholders are in strings),
+# the web home's library, the server, the page's tests and benchmark, and ESLint's own
+# configuration.
+mapfile -t js_files < <({ git ls-files --cached --others --exclude-standard -- 'platform/web/*.js' \
+    'packaging/web/*.js' 'packaging/web/*.js.in' 'scripts/*.mjs' 'tests/web/*.mjs' 'bench/*.mjs' \
+    eslint.config.mjs 2>/dev/null ||
+    find platform/web packaging/web scripts tests/web bench eslint.config.mjs -maxdepth 1 -type f \
+        \( -name '*.js' -o -name '*.js.in' -o -name '*.mjs' \); } | LC_ALL=C sort -u)
+# Not yet in the formatter's layout: the web home's library, being rewritten.
+js_unformatted=(platform/web/library_emberlet.js)
 
 echo "== shellcheck: ${#shell_files[@]} files, with .shellcheckrc"
 rc=0
@@ -62,6 +73,33 @@ if [ ${#format_files[@]} -gt 0 ]; then
     clang-format --dry-run -Werror "${format_files[@]}" || rc=1
 fi
 report clang-format $rc
+
+formatted_js=()
+for f in "${js_files[@]}"; do
+    [[ " ${js_unformatted[*]} " == *" $f "* ]] || formatted_js+=("$f")
+done
+echo "== clang-format, JavaScript: ${#formatted_js[@]} files (not: ${js_unformatted[*]})"
+rc=0
+formatted=$(mktemp)
+for f in "${formatted_js[@]}"; do
+    # A template (name.js.in) is formatted as the file it makes.
+    clang-format --assume-filename="${f%.in}" <"$f" >"$formatted" &&
+        diff -u --label "$f" --label "$f, formatted" "$f" "$formatted" || rc=1
+done
+rm -f "$formatted"
+report "clang-format, JavaScript" $rc
+
+echo "== eslint: ${#js_files[@]} files, with eslint.config.mjs"
+rc=0
+# ESLint and its rules from package-lock.json, as the page's tests install theirs: again when
+# the lock changed since the last install.
+if [ ! -x node_modules/.bin/eslint ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then
+    timeout 600 npm ci --no-audit --no-fund --loglevel=error || rc=1
+fi
+if [ $rc -eq 0 ]; then
+    node_modules/.bin/eslint --max-warnings 0 "${js_files[@]}" || rc=1
+fi
+report eslint $rc
 
 if [ ! -f "$build/compile_commands.json" ]; then
     cmake --preset normal -B "$build" >/dev/null || exit 1

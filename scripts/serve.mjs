@@ -4,15 +4,20 @@
 // page whose program cannot be fetched. It serves a folder's index.html for the folder,
 // compresses what compresses when the browser takes gzip, and answers a request it cannot
 // read with 400 and goes on.
-import http from 'node:http';
 import fs from 'node:fs';
+import http from 'node:http';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
 const types = {
-  '.html': 'text/html; charset=utf-8', '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8', '.wasm': 'application/wasm', '.svg': 'image/svg+xml',
-  '.png': 'image/png', '.webmanifest': 'application/manifest+json', '.zip': 'application/zip',
+  '.html': 'text/html; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.wasm': 'application/wasm',
+  '.svg': 'image/svg+xml',
+  '.png': 'image/png',
+  '.webmanifest': 'application/manifest+json',
+  '.zip': 'application/zip',
 };
 // PNG and zip are compressed already.
 const compressible = new Set(['.html', '.js', '.css', '.wasm', '.svg', '.webmanifest']);
@@ -75,8 +80,11 @@ export function serveSite(root, port = 0) {
           return;
         }
         const extension = path.extname(file);
-        const headers = {'Content-Type': types[extension] || 'application/octet-stream',
-                         'Cache-Control': 'no-cache', 'Vary': 'Accept-Encoding'};
+        const headers = {
+          'Content-Type': types[extension] || 'application/octet-stream',
+          'Cache-Control': 'no-cache',
+          'Vary': 'Accept-Encoding'
+        };
         if (compressible.has(extension) &&
             /\bgzip\b/.test(request.headers['accept-encoding'] || '')) {
           data = zlib.gzipSync(data, {level: 9});
@@ -100,7 +108,14 @@ export function serveSite(root, port = 0) {
     server.once('error', reject);
     server.listen(port, '127.0.0.1', () => {
       const url = `http://127.0.0.1:${server.address().port}/`;
-      resolve({url, server, state, setOffline: (value) => { offline = value; }});
+      resolve({
+        url,
+        server,
+        state,
+        setOffline: (value) => {
+          offline = value;
+        }
+      });
     });
   });
 }

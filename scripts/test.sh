@@ -11,7 +11,7 @@
 #   --quick    the normal build (build/) and its suite: the fast check while working
 #   --asan     the sanitizer build (build-asan/) and its suite
 #   --fuzz     scripts/fuzz.sh (clang, libFuzzer and the sanitizers, in build-fuzz/)
-#   --lint     scripts/lint.sh (shellcheck, clang-format, clang-tidy, cppcheck)
+#   --lint     scripts/lint.sh (shellcheck, clang-format, clang-tidy, cppcheck, ESLint)
 #   --package  scripts/package.sh (build-package/) and the package's checks
 #   --arm64    scripts/arm64.sh (build-arm64/), the package's checks and the suite under qemu
 #   --windows  scripts/windows.sh (build-windows/) and its suite under Wine

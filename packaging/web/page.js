@@ -4,98 +4,126 @@
 // the touch bar types the three commands, and the service worker keeps the files for offline
 // use.
 'use strict';
-(function () {
-  var root = document.documentElement;
-  var errorText = '';
-  var printed = false; // standard output had text: the usage or the version
-  var cause = '';      // why the program could not start, when the page knows it
-  var bar = document.getElementById('touch');
-  var fadeTimer = 0;
-  var burning = false; // from the program's first frame on
+// A block of its own keeps the page's names out of the global scope.
+{
+  const root = document.documentElement;
+  const bar = document.getElementById('touch');
+  let errorText = '';
+  let printed = false; // standard output had text: the usage or the version
+  let cause = '';      // why the program could not start, when the page knows it
+  let fadeTimer = 0;
+  let burning = false; // from the program's first frame on
   function keepError(text) {
-    errorText += text + '\n';
+    errorText += `${text}\n`;
     root.setAttribute('data-stderr', errorText);
     console.error(text);
   }
 
   // The end line, once: the first end of the run is the one the page shows. Its button starts
   // the fire again, or, after options that ended the run before it (`fresh`), with none.
-  var again = document.getElementById('again');
-  again.onclick = function () { location.reload(); };
+  const again = document.getElementById('again');
+  again.onclick = () => location.reload();
   function end(line, status, fresh) {
     if (root.hasAttribute('data-ended')) return;
-    var ended = document.getElementById('ended');
+    const ended = document.getElementById('ended');
     ended.querySelector('.line').textContent = line;
     if (fresh) {
       again.textContent = 'Start with no options';
-      again.onclick = function () { location.assign(location.pathname); };
+      again.onclick = () => location.assign(location.pathname);
     }
     ended.hidden = false;
     clearTimeout(fadeTimer);
     bar.hidden = true;
     root.setAttribute('data-ended', String(status));
   }
-  window.emberletEnded = function (status) {
-    end(status === 2 ? 'The address holds an option the fire does not know (see the console).' :
-        status !== 0 && cause ? cause + ': the fire could not start (status ' + status + ', see the console).' :
-        status !== 0 ? 'The fire could not start (status ' + status + ', see the console).' :
-        printed ? 'The answer is in the browser\'s console.' :
-        window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.', status,
-        status === 2 || (status === 0 && printed));
+  // The end line for the program's exit status.
+  function endLine(status) {
+    if (status === 2) {
+      return 'The address holds an option the fire does not know (see the console).';
+    }
+    if (status !== 0 && cause) {
+      return `${cause}: the fire could not start (status ${status}, see the console).`;
+    }
+    if (status !== 0) return `The fire could not start (status ${status}, see the console).`;
+    if (printed) return 'The answer is in the browser\'s console.';
+    return window.emberletFrames ? 'The fire is out.' : 'The fire was not lit.';
+  }
+  window.emberletEnded = (status) => {
+    end(endLine(status), status, status === 2 || (status === 0 && printed));
   };
   // What the home found wrong before the program gives up (no WebGL): the end line names it.
-  window.emberletCause = function (reason, detail) {
+  window.emberletCause = (reason, detail) => {
     cause = cause || reason;
-    keepError('emberlet: ' + reason + (detail ? ' (' + detail + ')' : ''));
+    keepError(`emberlet: ${reason}${detail ? ` (${detail})` : ''}`);
   };
   // The program never ran: the reason on the page, the detail in the console.
   function failed(reason, detail) {
-    keepError('emberlet: ' + reason + (detail ? ': ' + detail : ''));
-    end(reason + ': the fire could not start (see the console).', 1);
+    keepError(`emberlet: ${reason}${detail ? `: ${detail}` : ''}`);
+    end(`${reason}: the fire could not start (see the console).`, 1);
   }
 
+  // A failure to fetch or load the program, with its reason for the page.
+  class LoadError extends Error {
+    constructor(reason, detail) {
+      super(detail);
+      this.reason = reason;
+    }
+  }
   window.Module = {
     canvas: document.getElementById('canvas'),
-    print: function (text) { printed = true; console.log(text); },
+    print: (text) => {
+      printed = true;
+      console.log(text);
+    },
     printErr: keepError,
-    onAbort: function (what) { keepError('emberlet: aborted: ' + what); window.emberletEnded(1); },
+    onAbort: (what) => {
+      keepError(`emberlet: aborted: ${what}`);
+      window.emberletEnded(1);
+    },
     // The program's code is fetched and compiled here, so that every failure has its reason.
-    instantiateWasm: function (imports, receive) {
-      fetch('emberlet.wasm', {credentials: 'same-origin'}).then(function (response) {
-        if (!response.ok) throw new Error('the server answered ' + response.status + ' ' + response.statusText);
-        return response.arrayBuffer();
-      }).catch(function (e) {
-        throw {reason: location.protocol === 'file:' ?
-          'The page was opened as a file, and a browser lets a page read its program only from a web server' :
-          'The program (emberlet.wasm) could not be fetched', detail: e.message};
-      }).then(function (bytes) {
-        return WebAssembly.instantiate(bytes, imports).catch(function (e) {
-          throw {reason: 'The program (emberlet.wasm) could not be loaded', detail: e.message};
-        });
-      }).then(function (result) {
-        receive(result.instance, result.module);
-      }, function (e) {
-        failed(e.reason || 'The program could not be loaded', e.detail || String(e));
-      });
+    instantiateWasm: (imports, receive) => {
+      fetch('emberlet.wasm', {credentials: 'same-origin'})
+          .then((response) => {
+            if (!response.ok) {
+              throw new Error(`the server answered ${response.status} ${response.statusText}`);
+            }
+            return response.arrayBuffer();
+          })
+          .catch((e) => {
+            throw new LoadError(location.protocol === 'file:' ?
+                                    'The page was opened as a file, and a browser lets a page ' +
+                                        'read its program only from a web server' :
+                                    'The program (emberlet.wasm) could not be fetched',
+                                e.message);
+          })
+          .then((bytes) => WebAssembly.instantiate(bytes, imports).catch((e) => {
+            throw new LoadError('The program (emberlet.wasm) could not be loaded', e.message);
+          }))
+          .then((result) => receive(result.instance, result.module), (e) => {
+            failed(e.reason || 'The program could not be loaded', e.reason ? e.message : String(e));
+          });
       return {};
     },
   };
 
   // What the program needs of a browser; an older one is told so rather than left black.
-  var missing = [
-    typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' ? '' : 'WebAssembly',
+  const missing = [
+    typeof WebAssembly === 'object' && typeof WebAssembly.instantiate === 'function' ?
+        '' :
+        'WebAssembly',
     typeof fetch === 'function' ? '' : 'fetch',
     typeof URLSearchParams === 'function' ? '' : 'URLSearchParams',
   ].filter(Boolean);
   if (missing.length) {
-    failed('This browser is too old for the fire', 'it has no ' + missing.join(', no '));
+    failed('This browser is too old for the fire', `it has no ${missing.join(', no ')}`);
   } else {
-    var program = document.createElement('script');
+    const program = document.createElement('script');
     program.src = 'emberlet.js';
     program.async = true;
-    program.onerror = function () {
-      failed('The program (emberlet.js) could not be fetched', location.protocol === 'file:' ?
-        'the page was opened as a file' : 'the network or the server failed');
+    program.onerror = () => {
+      failed('The program (emberlet.js) could not be fetched',
+             location.protocol === 'file:' ? 'the page was opened as a file' :
+                                             'the network or the server failed');
     };
     document.body.appendChild(program);
   }
@@ -108,26 +136,26 @@
     bar.hidden = false;
     bar.classList.remove('faded');
     clearTimeout(fadeTimer);
-    fadeTimer = setTimeout(function () { bar.classList.add('faded'); }, 4000);
+    fadeTimer = setTimeout(() => bar.classList.add('faded'), 4000);
   }
   // The program's first frame.
-  window.emberletLit = function () {
+  window.emberletLit = () => {
     burning = true;
     // A touch screen and no mouse (or touch pad) at all: no keyboard can be assumed either.
-    if (navigator.maxTouchPoints > 0 && window.matchMedia && !matchMedia('(any-pointer: fine)').matches) {
+    if (navigator.maxTouchPoints > 0 && window.matchMedia &&
+        !matchMedia('(any-pointer: fine)').matches) {
       showBar();
     }
   };
   window.addEventListener('touchstart', showBar, {passive: true});
-  bar.addEventListener('click', function (e) {
-    var code = e.target && e.target.getAttribute('data-code');
+  bar.addEventListener('click', (e) => {
+    const code = e.target && e.target.getAttribute('data-code');
     if (code && window.emberletType) window.emberletType(+code);
     showBar();
   });
 
   if ('serviceWorker' in navigator && location.protocol !== 'file:') {
-    navigator.serviceWorker.register('service-worker.js').catch(function (e) {
-      console.warn('emberlet: no offline copy: ' + e.message);
-    });
+    navigator.serviceWorker.register('service-worker.js')
+        .catch((e) => console.warn(`emberlet: no offline copy: ${e.message}`));
   }
-})();
+}

@@ -6,21 +6,26 @@
 //        --render-frame EXE --artifacts DIR [--only CASE,...]
 import {execFileSync, spawn} from 'node:child_process';
 import fs from 'node:fs';
+import {createRequire} from 'node:module';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
-import {brightest, decodePng, meanDifference, pixel, rmse} from './png.mjs';
+
 import {serveSite} from '../../scripts/serve.mjs';
-import {createRequire} from 'node:module';
+
+import {brightest, decodePng, meanDifference, pixel, rmse} from './png.mjs';
 
 const options = {};
-for (let i = 2; i < process.argv.length; i += 2) options[process.argv[i].slice(2)] = process.argv[i + 1];
+for (let i = 2; i < process.argv.length; i += 2) {
+  options[process.argv[i].slice(2)] = process.argv[i + 1];
+}
 const browserName = options.browser || 'chromium';
 const artifacts = path.resolve(options.artifacts || 'artifacts', browserName);
 fs.mkdirSync(artifacts, {recursive: true});
 
-const helpText = ' "  " : rotate/stop camera\n ENTER : stop fire animation\n ESC : put water on the fire\n' +
-                 '\nEnjoy it :-)        Tamsk / Drevok\n';
+const helpText =
+    ' "  " : rotate/stop camera\n ENTER : stop fire animation\n ESC : put water on the fire\n' +
+    '\nEnjoy it :-)        Tamsk / Drevok\n';
 // Frame 300 under the fixed clock against emberlet-render-frame's (Mesa's llvmpipe): the
 // browsers' rasterisers differ from Mesa's in the last bit of a blend, and the quads of the
 // logs are split into triangles along their own diagonals.
@@ -28,18 +33,22 @@ const FrameTolerance = 0.01;
 const titleRate = /^Emberlet - ([0-9.e+]+) fps$/;
 
 // axe-core, the accessibility checker, put into the page by the driver (no policy applies).
-const axeSource = fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+const axeSource =
+    fs.readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 
 class Failure extends Error {}
 function check(condition, message) {
   if (!condition) throw new Failure(message);
 }
+// A fraction as a percentage, for the messages.
+const percent = (fraction, digits = 1) => (fraction * 100).toFixed(digits);
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 function withTimeout(promise, ms, what) {
   let timer;
-  return Promise.race([promise, new Promise((_, reject) => {
+  const late = new Promise((_, reject) => {
     timer = setTimeout(() => reject(new Failure(`${what}: nothing after ${ms / 1000} s`)), ms);
-  })]).finally(() => clearTimeout(timer));
+  });
+  return Promise.race([promise, late]).finally(() => clearTimeout(timer));
 }
 
 // ---- the browser ----
@@ -65,25 +74,28 @@ async function launch({webgl = true} = {}) {
   if (browserName === 'firefox') {
     // Headless Firefox has WebGL only with an X server to draw on.
     display = display || await startXvfb();
-    return puppeteer.launch({...common, browser: 'firefox',
+    return puppeteer.launch({
+      ...common,
+      browser: 'firefox',
       executablePath: process.env.EMBERLET_FIREFOX || '/usr/bin/firefox-esr',
       extraPrefsFirefox: webgl ? {} : {'webgl.disabled': true},
-      env: {...process.env, DISPLAY: display}});
+      env: {...process.env, DISPLAY: display}
+    });
   }
   const args = ['--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'];
   if (!webgl) args.push('--disable-webgl');
   if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
-  return puppeteer.launch({...common, executablePath: process.env.EMBERLET_CHROMIUM || '/usr/bin/chromium',
-                           args});
+  return puppeteer.launch(
+      {...common, executablePath: process.env.EMBERLET_CHROMIUM || '/usr/bin/chromium', args});
 }
 
 // ---- the page ----
-async function openPage(context, query = '', viewport = {width: 640, height: 480}, preload = null, url = null) {
+async function openPage(context, query = '', viewport = null, preload = null, url = null) {
   const page = await context.newPage();
   page.messages = [];
   page.on('console', (m) => page.messages.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => page.messages.push(`page error: ${e.message}`));
-  await page.setViewport(viewport);
+  await page.setViewport(viewport || {width: 640, height: 480});
   if (preload) await page.evaluateOnNewDocument(preload);
   await page.goto(url || site.url + query, {waitUntil: 'load'});
   return page;
@@ -91,23 +103,34 @@ async function openPage(context, query = '', viewport = {width: 640, height: 480
 
 async function waitForBox(page) {
   await page.waitForSelector('dialog[open]', {timeout: 20000});
-  return page.$eval('dialog', (box) => ({caption: box.querySelector('.caption').textContent,
-    text: box.querySelector('.text').textContent,
-    buttons: [...box.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent),
-    font: getComputedStyle(box.querySelector('.text')).fontFamily}));
+  return page.$eval(
+      'dialog',
+      (box) => ({
+        caption: box.querySelector('.caption').textContent,
+        text: box.querySelector('.text').textContent,
+        buttons:
+            [...box.querySelectorAll('button')].filter((b) => !b.hidden).map((b) => b.textContent),
+        font: getComputedStyle(box.querySelector('.text')).fontFamily
+      }));
 }
 
-const attribute = (page, name) => page.evaluate((n) => document.documentElement.getAttribute(n), name);
+const attribute = (page, name) =>
+    page.evaluate((n) => document.documentElement.getAttribute(n), name);
 
 // The run's end as the page shows it; the status is the program's, null when it never ran.
 async function waitForEnd(page, seconds) {
-  await page.waitForFunction(() => document.documentElement.hasAttribute('data-ended'),
-                             {timeout: seconds * 1000, polling: 100}).catch(async () => {
-    const state = await page.evaluate(() => `${window.emberletFrames || 0} frames drawn, the title "${document.title}"`);
-    throw new Failure(`no end after ${seconds} s: ${state}`);
-  });
-  return {status: await attribute(page, 'data-exit-status'),
-          line: await page.$eval('#ended', (e) => (e.hidden ? '' : e.querySelector('.line').textContent))};
+  await page
+      .waitForFunction(() => document.documentElement.hasAttribute('data-ended'),
+                       {timeout: seconds * 1000, polling: 100})
+      .catch(async () => {
+        const state = await page.evaluate(
+            () => `${window.emberletFrames || 0} frames drawn, the title "${document.title}"`);
+        throw new Failure(`no end after ${seconds} s: ${state}`);
+      });
+  return {
+    status: await attribute(page, 'data-exit-status'),
+    line: await page.$eval('#ended', (e) => (e.hidden ? '' : e.querySelector('.line').textContent))
+  };
 }
 
 async function waitForRate(page) {
@@ -118,10 +141,13 @@ async function waitForRate(page) {
 
 // The next frame the program draws, as the browser is about to show it.
 async function grab(page, name) {
-  const url = await withTimeout(page.evaluate(() => new Promise((resolve) => {
+  const next = page.evaluate(() => {
     window.emberletTest = window.emberletTest || {};
-    window.emberletTest.grab = resolve;
-  })), 20000, `the frame for ${name}`);
+    return new Promise((resolve) => {
+      window.emberletTest.grab = resolve;
+    });
+  });
+  const url = await withTimeout(next, 20000, `the frame for ${name}`);
   const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
   fs.writeFileSync(path.join(artifacts, `${name}.png`), png);
   return decodePng(png);
@@ -130,7 +156,10 @@ async function grab(page, name) {
 // Where the view puts the ends of the logs and the flames, for a client area of that size.
 function viewPoints(width, height) {
   const out = execFileSync(options['view-points'], [`${width}x${height}`], {encoding: 'utf8'});
-  return out.trim().split('\n').map((line) => line.split(/\s+/)).map(([name, x, y]) => ({name, x: +x, y: +y}));
+  return out.trim().split('\n').map((line) => {
+    const [name, x, y] = line.split(/\s+/);
+    return {name, x: +x, y: +y};
+  });
 }
 
 // Wood where the view puts both ends of every log and bright flames above the fire, as the
@@ -139,7 +168,8 @@ function fireInPlace(image, label) {
   for (const {name, x, y} of viewPoints(image.width, image.height)) {
     if (name === 'flames') {
       const [r, g, b] = brightest(image, x, y, 10);
-      check(r >= 200 && g >= 100, `${label}: no bright flames above the fire (${x} ${y}): ${r} ${g} ${b}`);
+      check(r >= 200 && g >= 100,
+            `${label}: no bright flames above the fire (${x} ${y}): ${r} ${g} ${b}`);
     } else if (/^log/.test(name)) {
       const [r, g, b] = pixel(image, x, y);
       check(r > 10 && r >= g && g >= b, `${label}: no log at ${name} (${x} ${y}): ${r} ${g} ${b}`);
@@ -149,20 +179,35 @@ function fireInPlace(image, label) {
 
 // The touch bar as the browser draws it: its box and computed style, once it is drawn (or
 // not), within 5 s.
-const touchView = {width: 640, height: 480, hasTouch: true, isMobile: true};
+const touchView = {
+  width: 640,
+  height: 480,
+  hasTouch: true,
+  isMobile: true
+};
 async function waitForBar(page, drawn, when = '') {
   const state = () => page.$eval('#touch', (bar) => {
     const box = bar.getBoundingClientRect(), style = getComputedStyle(bar);
-    return {display: style.display, visibility: style.visibility, opacity: Number(style.opacity),
-            width: box.width, height: box.height, top: box.top, bottom: box.bottom};
+    return {
+      display: style.display,
+      visibility: style.visibility,
+      opacity: Number(style.opacity),
+      width: box.width,
+      height: box.height,
+      top: box.top,
+      bottom: box.bottom
+    };
   });
-  const isDrawn = (s) => s.display !== 'none' && s.visibility !== 'hidden' && s.width > 0 && s.height > 0;
+  const isDrawn = (s) =>
+      s.display !== 'none' && s.visibility !== 'hidden' && s.width > 0 && s.height > 0;
   let now = await state();
   for (const started = Date.now(); isDrawn(now) !== drawn && Date.now() - started < 5000;) {
     await sleep(100);
     now = await state();
   }
-  check(isDrawn(now) === drawn, `${when || 'the bar'}: the touch bar is ${drawn ? 'not ' : ''}drawn: ${JSON.stringify(now)}`);
+  check(
+      isDrawn(now) === drawn,
+      `${when || 'the bar'}: the touch bar is ${drawn ? 'not ' : ''}drawn: ${JSON.stringify(now)}`);
   return now;
 }
 
@@ -184,12 +229,17 @@ const cases = {
       check(box.text === helpText, `the box's text is ${JSON.stringify(box.text)}`);
       check(box.buttons.join() === 'OK,Cancel', `the box's buttons are ${box.buttons}`);
       check(/mono/i.test(box.font), `the help text's font is ${box.font}`);
-      if (answer === 'button') await page.click('dialog .cancel');
-      else await page.keyboard.press('Escape');
+      if (answer === 'button') {
+        await page.click('dialog .cancel');
+      } else {
+        await page.keyboard.press('Escape');
+      }
       const end = await waitForEnd(page, 10);
       check(end.status === '0', `Cancel (${answer}) ended with status ${end.status}`);
-      check(end.line === 'The fire was not lit.', `after Cancel (${answer}) the end line reads "${end.line}"`);
-      check(await page.evaluate(() => window.emberletFrames === undefined), 'frames were drawn after Cancel');
+      check(end.line === 'The fire was not lit.',
+            `after Cancel (${answer}) the end line reads "${end.line}"`);
+      check(await page.evaluate(() => window.emberletFrames === undefined),
+            'frames were drawn after Cancel');
       await page.close();
     }
   },
@@ -200,7 +250,11 @@ const cases = {
   async box_keys(context) {
     const focused = (page) => page.evaluate(() => {
       const e = document.activeElement, style = getComputedStyle(e);
-      return {name: e.className || e.tagName, outline: style.outlineStyle, width: parseFloat(style.outlineWidth)};
+      return {
+        name: e.className || e.tagName,
+        outline: style.outlineStyle,
+        width: parseFloat(style.outlineWidth)
+      };
     });
     const table = [
       {keys: [], lit: true},
@@ -211,28 +265,34 @@ const cases = {
       {keys: ['Tab', 'Escape'], lit: false},
     ];
     for (const row of table) {
-      const what = row.keys.length ? row.keys.map((k) => (k === ' ' ? 'Space' : k)).join(' then ') : 'OK by its button';
+      const keys = row.keys.map((k) => (k === ' ' ? 'Space' : k));
+      const what = keys.length ? keys.join(' then ') : 'OK by its button';
       const page = await openPage(context);
       await waitForBox(page);
       const first = await focused(page);
       check(first.name === 'ok', `as the box opens the focus is on ${first.name}`);
-      check(first.outline !== 'none' && first.width >= 1, `the focus on OK is not drawn: ${JSON.stringify(first)}`);
+      check(first.outline !== 'none' && first.width >= 1,
+            `the focus on OK is not drawn: ${JSON.stringify(first)}`);
       for (const key of row.keys) {
         await page.keyboard.press(key);
         if (key === 'Tab') {
           const now = await focused(page);
           check(now.name === 'cancel', `after Tab the focus is on ${now.name}`);
-          check(now.outline !== 'none' && now.width >= 1, `the focus on Cancel is not drawn: ${JSON.stringify(now)}`);
+          check(now.outline !== 'none' && now.width >= 1,
+                `the focus on Cancel is not drawn: ${JSON.stringify(now)}`);
         }
       }
       if (!row.keys.length) await page.click('dialog .ok');
       if (row.lit) {
         check((await waitForRate(page)) > 0, `${what}: no fire`);
       } else {
-        const end = await waitForEnd(page, 10).catch((e) => { throw new Failure(`${what}: ${e.message}`); });
+        const end = await waitForEnd(page, 10).catch((e) => {
+          throw new Failure(`${what}: ${e.message}`);
+        });
         check(end.status === '0' && end.line === 'The fire was not lit.',
               `${what}: the run ended with status ${end.status}, "${end.line}"`);
-        check(await page.evaluate(() => window.emberletFrames === undefined), `${what}: frames were drawn`);
+        check(await page.evaluate(() => window.emberletFrames === undefined),
+              `${what}: frames were drawn`);
       }
       await page.close();
     }
@@ -250,7 +310,8 @@ const cases = {
     const fire = await grab(page, 'run_fire');
     check(fire.width === 640 && fire.height === 480, `the canvas is ${fire.width}x${fire.height}`);
     fireInPlace(fire, 'after OK');
-    check(pixel(fire, 2, 2).every((c) => c <= 8), `the top left corner is not black: ${pixel(fire, 2, 2)}`);
+    check(pixel(fire, 2, 2).every((c) => c <= 8),
+          `the top left corner is not black: ${pixel(fire, 2, 2)}`);
 
     await page.keyboard.press('Enter');
     await sleep(300);
@@ -294,17 +355,24 @@ const cases = {
   async fullscreen(context) {
     const page = await openPage(context, '?fullscreen');
     await startFire(page);
-    const state = () => page.evaluate(() => ({element: document.fullscreenElement && document.fullscreenElement.id,
-      canvas: `${document.getElementById('canvas').width}x${document.getElementById('canvas').height}`,
-      page: `${innerWidth * devicePixelRatio}x${innerHeight * devicePixelRatio}`}));
+    const state = () => page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      return {
+        element: document.fullscreenElement && document.fullscreenElement.id,
+        canvas: `${canvas.width}x${canvas.height}`,
+        page: `${innerWidth * devicePixelRatio}x${innerHeight * devicePixelRatio}`
+      };
+    });
     const wait = (want) => page.waitForFunction((w) => (document.fullscreenElement !== null) === w,
                                                 {timeout: 5000, polling: 50}, want);
     await wait(true).catch(() => {});
     let now = await state();
-    check(now.element === 'canvas', `after OK with ?fullscreen the fullscreen element is ${now.element}`);
+    check(now.element === 'canvas',
+          `after OK with ?fullscreen the fullscreen element is ${now.element}`);
     await sleep(500);
     now = await state();
-    check(now.canvas === now.page, `in fullscreen the canvas is ${now.canvas}, the page ${now.page}`);
+    check(now.canvas === now.page,
+          `in fullscreen the canvas is ${now.canvas}, the page ${now.page}`);
     console.log(`  fullscreen: the canvas ${now.canvas}`);
     await page.keyboard.press('F11');
     await wait(false).catch(() => {});
@@ -324,20 +392,39 @@ const cases = {
       {query: '?fps=0', status: '2', errors: /--fps takes frames a second from 1 to 1000, not '0'/},
       {query: '?root', status: '2', errors: /unrecognized option '--root'/},
       {query: '?window-id=7', status: '2', errors: /unrecognized option '--window-id/},
-      {query: '?help', status: '0', console: /Usage: emberlet[^]*screen saver's options are not offered/,
-       line: "The answer is in the browser's console."},
+      {
+        query: '?help',
+        status: '0',
+        console: /Usage: emberlet[^]*screen saver's options are not offered/,
+        line: "The answer is in the browser's console."
+      },
       {query: '?version', status: '0', console: /emberlet \d+\.\d+\.\d+/},
       // The address is read whole, however long: a value past a kilobyte, a word past the 15th.
-      {query: `?fps=${'0'.repeat(1015)}3000`, status: '2', errors: /--fps takes frames a second from 1 to 1000, not '0{1015}3000'/},
-      {query: `?${'fullscreen&'.repeat(15)}fps=abc`, status: '2', errors: /--fps takes frames a second from 1 to 1000, not 'abc'/},
+      {
+        query: `?fps=${'0'.repeat(1015)}3000`,
+        status: '2',
+        errors: /--fps takes frames a second from 1 to 1000, not '0{1015}3000'/
+      },
+      {
+        query: `?${'fullscreen&'.repeat(15)}fps=abc`,
+        status: '2',
+        errors: /--fps takes frames a second from 1 to 1000, not 'abc'/
+      },
     ];
     for (const row of table) {
       const page = await openPage(context, row.query);
-      const end = await waitForEnd(page, 10).catch((e) => { throw new Failure(`${row.query.slice(0, 40)}…: ${e.message}`); });
+      const end = await waitForEnd(page, 10).catch((e) => {
+        throw new Failure(`${row.query.slice(0, 40)}…: ${e.message}`);
+      });
       check(end.status === row.status, `${row.query.slice(0, 40)} ended with status ${end.status}`);
       const errors = (await attribute(page, 'data-stderr')) || '';
-      if (row.errors) check(row.errors.test(errors), `${row.query}: the page's error lines: ${errors}`);
-      if (row.console) check(row.console.test(page.messages.join('\n')), `${row.query}: the console: ${page.messages}`);
+      if (row.errors) {
+        check(row.errors.test(errors), `${row.query}: the page's error lines: ${errors}`);
+      }
+      if (row.console) {
+        const messages = page.messages.join('\n');
+        check(row.console.test(messages), `${row.query}: the console: ${messages}`);
+      }
       if (row.line) check(end.line === row.line, `${row.query}: the end line reads "${end.line}"`);
       check(!(await page.$('dialog[open]')), `${row.query}: the help box opened`);
       await page.close();
@@ -379,7 +466,8 @@ const cases = {
                             {width: 400, height: 300, deviceScaleFactor: 2}]) {
       await page.setViewport(viewport);
       await sleep(1500);
-      const label = `resized_${viewport.width}x${viewport.height}x${viewport.deviceScaleFactor || 1}`;
+      const label =
+          `resized_${viewport.width}x${viewport.height}x${viewport.deviceScaleFactor || 1}`;
       const image = await grab(page, label);
       const scale = viewport.deviceScaleFactor || 1;
       check(image.width === viewport.width * scale && image.height === viewport.height * scale,
@@ -403,7 +491,8 @@ const cases = {
     const after = await page.evaluate(() => window.emberletFrames);
     if (cpu) {
       const later = await page.metrics();
-      console.log(`  hidden for 3 s: ${after - before} frames, ${((later.TaskDuration - cpu.TaskDuration) * 1000).toFixed(1)} ms of the page's tasks`);
+      const ms = ((later.TaskDuration - cpu.TaskDuration) * 1000).toFixed(1);
+      console.log(`  hidden for 3 s: ${after - before} frames, ${ms} ms of the page's tasks`);
     }
     check(after === before, `${after - before} frames were drawn while the page was hidden`);
     await page.bringToFront();
@@ -433,10 +522,11 @@ const cases = {
     await page.bringToFront();
     const after = await first;
     const yardstick = rmse(steady, before), back = rmse(before, after);
-    console.log(`  hidden for 4 s: the first frame ${(back * 100).toFixed(1)} % RMSE from the one before; ` +
-                `two steady frames 2 s apart ${(yardstick * 100).toFixed(1)} %`);
-    check(back <= 1.5 * yardstick + 0.01, `the fire came back ${(back * 100).toFixed(1)} % RMSE from the ` +
-          `frame before (steady: ${(yardstick * 100).toFixed(1)} %)`);
+    console.log(`  hidden for 4 s: the first frame ${percent(back)} % RMSE from the one before; ` +
+                `two steady frames 2 s apart ${percent(yardstick)} %`);
+    check(back <= 1.5 * yardstick + 0.01,
+          `the fire came back ${percent(back)} % RMSE from the frame before ` +
+              `(steady: ${percent(yardstick)} %)`);
   },
 
   // A lost WebGL context (WEBGL_lose_context, as a GPU reset loses it) draws no frame and the
@@ -448,19 +538,23 @@ const cases = {
     const before = await grab(page, 'lost_before');
     fireInPlace(before, 'before the loss');
     await page.evaluate(() => {
-      window.loseContext = document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
+      window.loseContext =
+          document.getElementById('canvas').getContext('webgl').getExtension('WEBGL_lose_context');
       window.loseContext.loseContext();
     });
     await sleep(500);
     const framesThen = await page.evaluate(() => window.emberletFrames);
     await sleep(1500);
-    const lost = await page.evaluate(() => ({frames: window.emberletFrames, title: document.title}));
+    const lost =
+        await page.evaluate(() => ({frames: window.emberletFrames, title: document.title}));
     check(!titleRate.test(lost.title), `while the context is lost the title reads "${lost.title}"`);
-    check(lost.frames === framesThen, `${lost.frames - framesThen} frames were drawn while the context was lost`);
+    check(lost.frames === framesThen,
+          `${lost.frames - framesThen} frames were drawn while the context was lost`);
     await page.evaluate(() => window.loseContext.restoreContext());
     await sleep(1500);
     const again = await page.evaluate(() => window.emberletFrames);
-    check(again > lost.frames + 10, `only ${again - lost.frames} frames after the context was restored`);
+    check(again > lost.frames + 10,
+          `only ${again - lost.frames} frames after the context was restored`);
     check((await waitForRate(page)) > 5, 'no rate in the title after the restore');
     // The state set again: flames blended over the logs, the logs' faces culled as before. Two
     // pictures of a steady fire differ by about 5 % RMSE; without the blending and culling, by
@@ -468,18 +562,21 @@ const cases = {
     await sleep(2000);
     const restored = await grab(page, 'lost_restored');
     fireInPlace(restored, 'after the context was restored');
-    check(pixel(restored, 2, 2).every((c) => c <= 8), `after the restore the corner is ${pixel(restored, 2, 2)}`);
+    check(pixel(restored, 2, 2).every((c) => c <= 8),
+          `after the restore the corner is ${pixel(restored, 2, 2)}`);
     const difference = rmse(restored, before);
-    console.log(`  the restored fire: ${(difference * 100).toFixed(1)} % RMSE from the one before the loss`);
-    check(difference < 0.09, `the restored fire is ${(difference * 100).toFixed(1)} % RMSE from the one before`);
+    console.log(`  the restored fire: ${percent(difference)} % RMSE from the one before the loss`);
+    check(difference < 0.09,
+          `the restored fire is ${percent(difference)} % RMSE from the one before`);
   },
 
   // After the first visit the service worker's copy starts the fire with the server gone.
   async offline(context) {
     const page = await openPage(context);
-    await page.waitForFunction(() => navigator.serviceWorker && navigator.serviceWorker.controller !== null ||
-                                     navigator.serviceWorker.ready.then(() => true),
-                               {timeout: 20000});
+    await page.waitForFunction(
+        () => navigator.serviceWorker && navigator.serviceWorker.controller !== null ||
+            navigator.serviceWorker.ready.then(() => true),
+        {timeout: 20000});
     await page.evaluate(() => navigator.serviceWorker.ready);
     await sleep(500);
     site.setOffline(true);
@@ -491,8 +588,8 @@ const cases = {
       await sleep(1000);
       fireInPlace(await grab(again, 'offline_fire'), 'offline');
       // The browser itself may still look for a newer worker, or for a favicon.
-      const asked = site.state.requests.slice(before)
-                      .filter((url) => !/^\/(service-worker\.js|favicon\.ico)(\?|$)/.test(url));
+      const asked = site.state.requests.slice(before).filter(
+          (url) => !/^\/(service-worker\.js|favicon\.ico)(\?|$)/.test(url));
       check(asked.length === 0, `the page asked the server for ${asked.join(' ')}`);
     } finally {
       site.setOffline(false);
@@ -508,15 +605,16 @@ const cases = {
     fs.cpSync(path.resolve(options.site), path.join(top, 'b'), {recursive: true});
     const worker = path.join(top, 'b', 'service-worker.js');
     const text = fs.readFileSync(worker, 'utf8');
-    const another = text.replace(/-([0-9a-f]{12})';/, (_, hash) => `-${[...hash].reverse().join('')}';`);
+    const another =
+        text.replace(/-([0-9a-f]{12})';/, (_, hash) => `-${[...hash].reverse().join('')}';`);
     check(another !== text, 'the worker names no cache for the build');
     fs.writeFileSync(worker, another);
     const both = await serveSite(top);
     try {
       for (const copy of ['emberlet/', 'b/']) {
         const page = await openPage(context, '', undefined, null, both.url + copy);
-        await withTimeout(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)), 20000,
-                          `the worker of /${copy}`);
+        await withTimeout(page.evaluate(() => navigator.serviceWorker.ready.then(() => true)),
+                          20000, `the worker of /${copy}`);
         await sleep(500);
         await page.close();
       }
@@ -540,16 +638,18 @@ const cases = {
   async content_policy(context) {
     const page = await openPage(context, '', undefined, () => {
       window.violations = [];
-      document.addEventListener('securitypolicyviolation',
-                                (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
+      document.addEventListener(
+          'securitypolicyviolation',
+          (e) => window.violations.push(`${e.violatedDirective} ${e.blockedURI}`));
     });
     const policy = await page.evaluate(() => {
       const meta = document.querySelector('meta[http-equiv="Content-Security-Policy"]');
       return meta ? meta.content : '';
     });
-    for (const directive of ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'", "object-src 'none'",
-                             "base-uri 'none'"]) {
-      check(policy.split(/\s*;\s*/).includes(directive), `the page's policy "${policy}" lacks ${directive}`);
+    for (const directive of ["default-src 'self'", "script-src 'self' 'wasm-unsafe-eval'",
+                             "object-src 'none'", "base-uri 'none'"]) {
+      check(policy.split(/\s*;\s*/).includes(directive),
+            `the page's policy "${policy}" lacks ${directive}`);
     }
     await startFire(page);
     await sleep(1000);
@@ -567,7 +667,8 @@ const cases = {
       return {ran: window.inlineRan === true, reported: window.violations.slice()};
     });
     check(!inline.ran, 'an inline script ran: the policy is not in force');
-    check(inline.reported.some((v) => /^script-src/.test(v)), `the refused script was not reported: ${inline.reported}`);
+    check(inline.reported.some((v) => /^script-src/.test(v)),
+          `the refused script was not reported: ${inline.reported}`);
   },
 
   // axe-core finds nothing in the page at the help box, while the fire burns (with a mouse and
@@ -575,8 +676,13 @@ const cases = {
   async accessibility(context) {
     const audit = async (page, when) => {
       await page.evaluate(axeSource);
-      const found = await page.evaluate(async () => (await window.axe.run(document)).violations
-        .map((v) => `${v.id} (${v.impact}): ${v.nodes.map((n) => n.target.join(' ')).join(', ')}`));
+      const found = await page.evaluate(async () => {
+        const {violations} = await window.axe.run(document);
+        return violations.map((v) => {
+          const where = v.nodes.map((n) => n.target.join(' ')).join(', ');
+          return `${v.id} (${v.impact}): ${where}`;
+        });
+      });
       check(found.length === 0, `${when}: axe-core reports ${found.join('; ')}`);
     };
     for (const viewport of [undefined, touchView]) {
@@ -607,13 +713,16 @@ const cases = {
       const icons = [];
       for (const icon of manifest.icons) {
         const response = await fetch(new URL(icon.src, link.href));
-        icons.push(`${icon.src} ${icon.sizes} ${response.status} ${response.headers.get('content-type')}`);
+        icons.push(
+            `${icon.src} ${icon.sizes} ${response.status} ${response.headers.get('content-type')}`);
       }
       return {name: manifest.name, display: manifest.display, start: manifest.start_url, icons};
     });
-    check(found.name === 'Emberlet' && found.start === './', `the manifest: ${JSON.stringify(found)}`);
+    check(found.name === 'Emberlet' && found.start === './',
+          `the manifest: ${JSON.stringify(found)}`);
     check(found.icons.some((i) => / any 200 image\/svg\+xml$/.test(i)) &&
-          found.icons.some((i) => / 192x192 200 image\/png$/.test(i)), `the icons: ${found.icons.join('; ')}`);
+              found.icons.some((i) => / 192x192 200 image\/png$/.test(i)),
+          `the icons: ${found.icons.join('; ')}`);
   },
 
   // On a touch screen the bar's three buttons give the three commands.
@@ -628,12 +737,14 @@ const cases = {
     await sleep(300);
     const paused = await grab(page, 'touch_paused');
     await sleep(400);
-    check(meanDifference(paused, await grab(page, 'touch_paused_later')) === 0, 'Pause did not hold the picture');
+    check(meanDifference(paused, await grab(page, 'touch_paused_later')) === 0,
+          'Pause did not hold the picture');
     await page.tap('#touch [data-code="32"]');
     await sleep(500);
     const turning = await grab(page, 'touch_turning');
     await sleep(400);
-    check(meanDifference(turning, await grab(page, 'touch_turned')) > 0.001, 'Turn did not turn the view');
+    check(meanDifference(turning, await grab(page, 'touch_turned')) > 0.001,
+          'Turn did not turn the view');
     await page.tap('#touch [data-code="13"]');
     await page.tap('#touch [data-code="27"]');
     const end = await waitForEnd(page, 20);
@@ -657,7 +768,8 @@ const cases = {
     await waitForEnd(mouse, 20);
     await waitForBar(mouse, false, 'at the end, with a mouse');
     await mouse.keyboard.press('Tab');
-    const first = await mouse.evaluate(() => document.activeElement.id || document.activeElement.tagName);
+    const first =
+        await mouse.evaluate(() => document.activeElement.id || document.activeElement.tagName);
     check(first === 'again', `at the end Tab goes first to ${first}, not to "Start again"`);
     await mouse.close();
 
@@ -668,13 +780,15 @@ const cases = {
     await waitForRate(touch);
     // Where the browser takes the screen for one without a mouse (Chromium's touch emulation),
     // the bar comes with the fire.
-    if (await touch.evaluate(() => navigator.maxTouchPoints > 0 && !matchMedia('(any-pointer: fine)').matches)) {
+    if (await touch.evaluate(() => navigator.maxTouchPoints > 0 &&
+                                 !matchMedia('(any-pointer: fine)').matches)) {
       await waitForBar(touch, true, 'as the fire is lit on a screen with touch alone');
     }
     await touch.touchscreen.tap(320, 100);
     const shown = await waitForBar(touch, true, 'after a touch on the fire');
-    check(shown.bottom <= touchView.height && shown.top > touchView.height / 2 && shown.opacity > 0.8,
-          `the bar is not at the bottom in full: ${JSON.stringify(shown)}`);
+    check(
+        shown.bottom <= touchView.height && shown.top > touchView.height / 2 && shown.opacity > 0.8,
+        `the bar is not at the bottom in full: ${JSON.stringify(shown)}`);
     await sleep(5500);
     const faded = await waitForBar(touch, true, 'untouched for 5 s');
     check(faded.opacity < 0.3, `untouched for 5 s the bar's opacity is ${faded.opacity}`);
@@ -700,17 +814,39 @@ const cases = {
   // without WebGL (its reason after the program's own error box).
   async start_failures(context) {
     const table = [
-      {what: 'emberlet.wasm refused by the network', refuse: /^\/emberlet\.wasm/,
-       line: /^The program \(emberlet\.wasm\) could not be fetched: the fire could not start/},
-      {what: 'emberlet.js refused by the network', refuse: /^\/emberlet\.js/,
-       line: /^The program \(emberlet\.js\) could not be fetched: the fire could not start/},
+      {
+        what: 'emberlet.wasm refused by the network',
+        refuse: /^\/emberlet\.wasm/,
+        line: /^The program \(emberlet\.wasm\) could not be fetched: the fire could not start/
+      },
+      {
+        what: 'emberlet.js refused by the network',
+        refuse: /^\/emberlet\.js/,
+        line: /^The program \(emberlet\.js\) could not be fetched: the fire could not start/
+      },
       // Firefox reads the files beside a page opened from a file, and the fire starts there.
-      {what: 'the page opened as a file', url: `file://${path.resolve(options.site)}/index.html`, firefox: 'starts',
-       line: /^The page was opened as a file, and a browser lets a page read its program only from a web server: /},
-      {what: 'a browser without WebAssembly', preload: () => { delete window.WebAssembly; },
-       line: /^This browser is too old for the fire: the fire could not start/, console: /it has no WebAssembly/},
-      {what: 'a browser without WebGL', webgl: false, box: true,
-       line: /^This browser offers no WebGL: the fire could not start \(status 1/, console: /This browser offers no WebGL/},
+      {
+        what: 'the page opened as a file',
+        url: `file://${path.resolve(options.site)}/index.html`,
+        firefox: 'starts',
+        line:
+            /^The page was opened as a file, and a browser lets a page read its program only from a web server: /
+      },
+      {
+        what: 'a browser without WebAssembly',
+        preload: () => {
+          delete window.WebAssembly;
+        },
+        line: /^This browser is too old for the fire: the fire could not start/,
+        console: /it has no WebAssembly/
+      },
+      {
+        what: 'a browser without WebGL',
+        webgl: false,
+        box: true,
+        line: /^This browser offers no WebGL: the fire could not start \(status 1/,
+        console: /This browser offers no WebGL/
+      },
     ];
     const failures = [];
     for (const row of table) {
@@ -729,18 +865,27 @@ const cases = {
         if (row.box) {
           await waitForBox(page);
           await page.keyboard.press('Enter');
-          await page.waitForFunction(() => document.documentElement.getAttribute('data-box') === 'Fatal Blow',
-                                     {timeout: 5000}).catch(() => { throw new Failure(`${row.what}: no error box after OK`); });
+          await page
+              .waitForFunction(
+                  () => document.documentElement.getAttribute('data-box') === 'Fatal Blow',
+                  {timeout: 5000})
+              .catch(() => {
+                throw new Failure(`${row.what}: no error box after OK`);
+              });
           await page.keyboard.press('Enter');
         }
         const started = Date.now();
-        const end = await waitForEnd(page, 5).catch((e) => { throw new Failure(`${row.what}: ${e.message}`); });
-        console.log(`  ${row.what}: "${end.line}" after ${((Date.now() - started) / 1000).toFixed(1)} s`);
+        const end = await waitForEnd(page, 5).catch((e) => {
+          throw new Failure(`${row.what}: ${e.message}`);
+        });
+        console.log(
+            `  ${row.what}: "${end.line}" after ${((Date.now() - started) / 1000).toFixed(1)} s`);
         check(row.line.test(end.line), `${row.what}: the end line reads "${end.line}"`);
         const errors = (await attribute(page, 'data-stderr')) || '';
         if (row.console) check(row.console.test(errors), `${row.what}: the console: ${errors}`);
         const uncaught = page.messages.filter((m) => m.startsWith('page error'));
-        check(uncaught.length === 0, `${row.what}: errors left to the browser: ${uncaught.join('; ')}`);
+        check(uncaught.length === 0,
+              `${row.what}: errors left to the browser: ${uncaught.join('; ')}`);
         check(!(await page.$('dialog[open]')), `${row.what}: a box is still open`);
         await page.close();
       } catch (error) {
@@ -761,16 +906,23 @@ const cases = {
     for (const [width, height] of [[640, 480], [1600, 500], [300, 500]]) {
       const shape = `${width}x${height}`;
       const reference = path.join(artifacts, `frame_300_${shape}_reference.png`);
-      execFileSync(options['render-frame'], ['--frames', '300', '--size', shape, reference], {stdio: 'ignore',
-        env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
+      execFileSync(options['render-frame'], ['--frames', '300', '--size', shape, reference],
+                   {stdio: 'ignore', env: {...process.env, SDL_VIDEODRIVER: 'offscreen'}});
       const expected = decodePng(fs.readFileSync(reference));
       const page = await openPage(context, '', {width, height}, () => {
-        window.emberletTest = {step: 1 / 60, grabAt: 300, stopAt: 300,
-                               grab: (url) => { window.emberletFrame300 = url; }};
+        window.emberletTest = {
+          step: 1 / 60,
+          grabAt: 300,
+          stopAt: 300,
+          grab: (url) => {
+            window.emberletFrame300 = url;
+          }
+        };
       });
       await waitForBox(page);
       await page.keyboard.press('Enter');
-      await page.waitForFunction(() => window.emberletFrame300 !== undefined, {timeout: 60000, polling: 200});
+      await page.waitForFunction(() => window.emberletFrame300 !== undefined,
+                                 {timeout: 60000, polling: 200});
       const url = await page.evaluate(() => window.emberletFrame300);
       const png = Buffer.from(url.slice(url.indexOf(',') + 1), 'base64');
       fs.writeFileSync(path.join(artifacts, `frame_300_${shape}.png`), png);
@@ -779,10 +931,12 @@ const cases = {
       const shown = await page.screenshot({type: 'png'});
       fs.writeFileSync(path.join(artifacts, `frame_300_${shape}_page.png`), shown);
       const seen = rmse(decodePng(shown), expected);
-      console.log(`  frame 300 at ${shape}: ${(difference * 100).toFixed(3)} % RMSE from emberlet-render-frame's, ` +
-                  `the page ${(seen * 100).toFixed(3)} %`);
-      check(difference <= FrameTolerance, `frame 300 at ${shape} is ${(difference * 100).toFixed(3)} % RMSE from the reference`);
-      check(seen <= FrameTolerance, `the page at ${shape} is ${(seen * 100).toFixed(3)} % RMSE from the reference`);
+      console.log(`  frame 300 at ${shape}: ${percent(difference, 3)} % RMSE from ` +
+                  `emberlet-render-frame's, the page ${percent(seen, 3)} %`);
+      check(difference <= FrameTolerance,
+            `frame 300 at ${shape} is ${percent(difference, 3)} % RMSE from the reference`);
+      check(seen <= FrameTolerance,
+            `the page at ${shape} is ${percent(seen, 3)} % RMSE from the reference`);
       await page.close();
     }
   },
@@ -801,7 +955,8 @@ try {
     const context = await browser.createBrowserContext();
     try {
       const skipped = await withTimeout(cases[name](context, browser), 120000, name);
-      console.log(skipped ? `SKIP ${name}: ${skipped}` : `ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
+      console.log(skipped ? `SKIP ${name}: ${skipped}` :
+                            `ok   ${name} (${((Date.now() - started) / 1000).toFixed(1)} s)`);
     } catch (error) {
       failed++;
       console.log(`FAIL ${name}: ${error instanceof Failure ? error.message : error.stack}`);
@@ -818,5 +973,6 @@ try {
   site.server.close();
   if (xvfb) xvfb.kill();
 }
-console.log(failed ? `${failed} of ${chosen.length} cases failed` : `all ${chosen.length} cases passed`);
+console.log(failed ? `${failed} of ${chosen.length} cases failed` :
+                     `all ${chosen.length} cases passed`);
 process.exit(failed ? 1 : 0);

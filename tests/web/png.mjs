@@ -33,10 +33,13 @@ export function decodePng(buffer) {
       const b = y > 0 ? rows[(y - 1) * stride + i] : 0;
       const c = y > 0 && i >= channels ? rows[(y - 1) * stride + i - channels] : 0;
       let value = line[i];
-      if (filter === 1) value += a;
-      else if (filter === 2) value += b;
-      else if (filter === 3) value += (a + b) >> 1;
-      else if (filter === 4) {
+      if (filter === 1) {
+        value += a;
+      } else if (filter === 2) {
+        value += b;
+      } else if (filter === 3) {
+        value += (a + b) >> 1;
+      } else if (filter === 4) {
         const p = a + b - c, pa = Math.abs(p - a), pb = Math.abs(p - b), pc = Math.abs(p - c);
         value += pa <= pb && pa <= pc ? a : pb <= pc ? b : c;
       }
@@ -87,6 +90,8 @@ export function rmse(a, b) {
 // The mean absolute difference of two pictures' channels, as a fraction of 255.
 export function meanDifference(a, b) {
   let sum = 0;
-  for (let i = 0; i < a.rgba.length; ++i) if (i % 4 !== 3) sum += Math.abs(a.rgba[i] - b.rgba[i]);
+  for (let i = 0; i < a.rgba.length; ++i) {
+    if (i % 4 !== 3) sum += Math.abs(a.rgba[i] - b.rgba[i]);
+  }
   return sum / (a.width * a.height * 3) / 255;
 }

@@ -8,12 +8,13 @@ import net from 'node:net';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
+
 import {serveSite} from '../../scripts/serve.mjs';
 
 const top = fs.mkdtempSync(path.join(os.tmpdir(), 'emberlet-serve-'));
 const root = path.join(top, 'site');
 fs.mkdirSync(path.join(root, 'copy'), {recursive: true});
-const page = '<!doctype html><title>fire</title>' + ' '.repeat(2000);
+const page = `<!doctype html><title>fire</title>${' '.repeat(2000)}`;
 fs.writeFileSync(path.join(root, 'index.html'), page);
 fs.writeFileSync(path.join(root, 'copy', 'index.html'), '<!doctype html><title>copy</title>');
 fs.writeFileSync(path.join(root, 'page.js'), 'console.log(1);\n'.repeat(100));
@@ -41,7 +42,7 @@ function send(port, head) {
   });
 }
 const get = (port, target, extra = '') =>
-  send(port, `GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n${extra}`);
+    send(port, `GET ${target} HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n${extra}`);
 
 let failed = 0;
 async function check(name, body) {
@@ -78,7 +79,7 @@ await check('nothing outside the root', async () => {
   }
 });
 
-await check('a folder is served by its index.html; one named without its slash is sent there', async () => {
+await check('a folder by its index.html; one named without its slash is sent there', async () => {
   const top = await get(port, '/');
   assert.equal(top.status, 200);
   assert.equal(top.body.toString(), page);
@@ -105,7 +106,8 @@ await check('gzip for a browser that takes it, the file as it is otherwise', asy
 });
 
 await check('only GET and HEAD', async () => {
-  const post = await send(port, 'POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n');
+  const post =
+      await send(port, 'POST / HTTP/1.1\r\nHost: x\r\nContent-Length: 0\r\nConnection: close\r\n');
   assert.equal(post.status, 405);
   const head = await send(port, 'HEAD / HTTP/1.1\r\nHost: x\r\nConnection: close\r\n');
   assert.equal(head.status, 200);
