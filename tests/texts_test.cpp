@@ -239,11 +239,12 @@ std::vector<std::string> sectionOf(const std::string& page, const std::string& n
     return section;
 }
 
-// The terms of a section's .TP entries, each the request on the line after its .TP.
+// The terms of a section's entries, each the request on the line after its .TP (or .TQ, a
+// second term of the same entry).
 std::vector<std::string> entriesOf(const std::vector<std::string>& section) {
     std::vector<std::string> terms;
     for (size_t i = 0; i + 1 < section.size(); ++i) {
-        if (section[i].rfind(".TP", 0) == 0) {
+        if (section[i].rfind(".TP", 0) == 0 || section[i].rfind(".TQ", 0) == 0) {
             terms.push_back(termOf(section[i + 1]));
         }
     }
@@ -319,7 +320,7 @@ TEST(Texts, MetainfoListsTheKeysOfTheUsage) {
                            usageOf(OptionSystem::X11).keys, "the usage of X11",
                            [](const Term& term) {
                                return "      <li>" + term.name + " " + term.meaning +
-                                      "</li>  (its meaning as a sentence's verb: \"turns\")";
+                                      "</li>  (its verb as the other items have it: \"turns\")";
                            }));
 }
 
@@ -430,7 +431,7 @@ TEST(Texts, WindowsReadmeHasTheOptionsAndKeysOfTheUsage) {
         std::snprintf(line, sizeof line, "  %-7s%s\n", key.name.c_str(), key.meaning.c_str());
         keys += line;
     }
-    EXPECT_NE(text.find(keys), std::string::npos)
+    EXPECT_TRUE(text.find(keys) != std::string::npos)
         << file << ": the keys are not the usage's of Windows; put these lines there:\n"
         << keys;
     // Each option as a command typed in a console, "emberlet --fullscreen".
@@ -459,8 +460,8 @@ struct Button {
     std::string code, key, label;
 };
 
-// The virtual-key code the page types for a key of the usage, as Windows numbers them: letters
-// and digits are their capitals' codes, F1 to F12 are 112 to 123.
+// The character a button types for a key of the usage (the page passes it on as WM_CHAR): a
+// letter or digit is its capital's code. A key that types no character, as F11, has none.
 std::string codeOf(const std::string& key) {
     if (key == "SPACE") {
         return "32";
@@ -471,13 +472,10 @@ std::string codeOf(const std::string& key) {
     if (key == "ESC") {
         return "27";
     }
-    if (key.size() > 1 && key[0] == 'F') {
-        return std::to_string(111 + std::atoi(key.c_str() + 1));
-    }
     if (key.size() == 1) {
         return std::to_string(int(key[0]));
     }
-    return "(no code known for " + key + ")";
+    return "(none: " + key + " types no character)";
 }
 
 TEST(Texts, TouchBarHasAButtonForEachKeyOfTheUsage) {
@@ -521,13 +519,30 @@ TEST(Texts, TouchBarHasAButtonForEachKeyOfTheUsage) {
                                       "\">(a word)</button>\n" + "or name " + term.name +
                                       " in the bar's data-without, with a comment that says why";
                            }));
-    // The README names each button, as "*Turn* (SPACE)".
-    const std::string text = sourceFile(readme);
-    for (const Button& each : buttons) {
-        EXPECT_NE(text.find("*" + each.label + "* (" + each.key + ")"), std::string::npos)
-            << readme << ": the touch bar's sentence does not name its button *" << each.label
-            << "* (" << each.key << ")";
+    // Each paragraph of the README that names a button, as "*Turn* (SPACE)", names them all.
+    std::vector<std::string> paragraphs(1);
+    for (const std::string& line : linesOf(sourceFile(readme))) {
+        if (line.empty() || line.rfind("- ", 0) == 0) {
+            paragraphs.emplace_back();
+        }
+        paragraphs.back() += line + "\n";
     }
+    int naming = 0;
+    for (const std::string& paragraph : paragraphs) {
+        const std::regex mention("\\*[A-Za-z]+\\* \\([A-Z0-9]+\\)");
+        if (!std::regex_search(paragraph, mention)) {
+            continue;
+        }
+        ++naming;
+        for (const Button& each : buttons) {
+            const std::string name = "*" + each.label + "* (" + each.key + ")";
+            EXPECT_TRUE(paragraph.find(name) != std::string::npos)
+                << readme << ": this paragraph names the touch bar's buttons but not " << name
+                << "; add it there:\n"
+                << paragraph;
+        }
+    }
+    EXPECT_GT(naming, 0) << readme << " names none of the touch bar's buttons";
 }
 
 // The page's test checks the help box against its own copy of the help box's text.
