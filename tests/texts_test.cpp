@@ -147,18 +147,18 @@ std::string differences(const std::string& file, const std::string& what,
     const std::vector<std::string> names = namesOf(expected);
     for (const Term& term : expected) {
         if (!contains(found, term.name)) {
-            lines += file + ": " + what + " has no " + term.name + " (" + source + ": \"" +
+            lines += file + ": " + what + ": no " + term.name + " (" + source + ": \"" +
                      term.meaning + "\"); add\n" + addition(term) + "\n";
         }
     }
     for (const std::string& name : found) {
         if (!contains(names, name)) {
-            lines += file + ": " + what + " names " + name + ", which " + source +
-                     " does not: take it out, or add it to platform/command_line.cpp first\n";
+            lines += file + ": " + what + ": " + name + " is not in " + source +
+                     ": take it out, or add it to platform/command_line.cpp first\n";
         }
     }
     if (ordered && lines.empty() && found != names) {
-        lines += file + ": " + what + " are in the order " + listed(found) + "; put them in " +
+        lines += file + ": " + what + ": in the order " + listed(found) + "; put them in " +
                  source + "'s: " + listed(names) + "\n";
     }
     return lines;
@@ -424,14 +424,21 @@ TEST(Texts, WindowsReadmeHasTheOptionsAndKeysOfTheUsage) {
     const char file[] = "packaging/windows/README.txt.in";
     const std::string text = sourceFile(file);
     const Usage usage = usageOf(OptionSystem::Windows);
-    // The keys as the usage prints them, line for line.
+    // The keys as the usage prints them, line for line: "  SPACE  turn the camera ...".
     std::string keys;
     for (const Term& key : usage.keys) {
         char line[200];
         std::snprintf(line, sizeof line, "  %-7s%s\n", key.name.c_str(), key.meaning.c_str());
         keys += line;
     }
-    EXPECT_TRUE(text.find(keys) != std::string::npos)
+    std::string written;
+    const std::regex keyLine("  [A-Z][A-Z0-9]* +[^ ].*");
+    for (const std::string& line : linesOf(text)) {
+        if (std::regex_match(line, keyLine)) {
+            written += line + "\n";
+        }
+    }
+    EXPECT_EQ(written, keys)
         << file << ": the keys are not the usage's of Windows; put these lines there:\n"
         << keys;
     // Each option as a command typed in a console, "emberlet --fullscreen".
