@@ -558,11 +558,11 @@ TEST(Texts, PageTestHasTheHelpBoxText) {
     const std::string script = sourceFile(file);
     const size_t start = script.find("const helpText =");
     ASSERT_NE(start, std::string::npos) << file << " has no const helpText";
-    // Its quoted pieces joined with +, up to the ';'.
+    // Its quoted pieces ('', "" or ``) joined with +, up to the ';'.
     std::string copy;
     for (size_t at = start + 16; at < script.size() && script[at] != ';'; ++at) {
         const char quote = script[at];
-        if (quote != '\'' && quote != '"') {
+        if (quote != '\'' && quote != '"' && quote != '`') {
             continue;
         }
         for (++at; at < script.size() && script[at] != quote; ++at) {
