@@ -411,7 +411,7 @@ TEST(Texts, ReadmeHasTheAddressOfEachOptionOfThePage) {
     const std::string paragraph = text.substr(start, text.find("\n\n", start) - start);
     for (const Term& option : usageOf(OptionSystem::Web).options) {
         const std::string name = option.name.substr(2, option.name.find('=') - 2);
-        EXPECT_NE(paragraph.find("`?" + name), std::string::npos)
+        EXPECT_TRUE(paragraph.find("`?" + name) != std::string::npos)
             << readme << ": \"Options go in the address:\" does not name " << option.name
             << " (the usage of the web page: \"" << option.meaning << "\"); add `?" << name
             << (option.name.find('=') == std::string::npos ? "" : "=VALUE") << "` there";
