@@ -1,6 +1,7 @@
 // The command line with getopt_long and one static option table, as GNU programs read theirs;
-// each row says which systems offer it. The usage is made from the same table, and the manual
-// page's OPTIONS say the same.
+// each row says which systems offer it. The usage is made from the same table; the manual page,
+// the READMEs, the software centre's entry and the page's touch bar name the same options and
+// keys, which texts_test checks.
 #include "platform/command_line.h"
 
 #include <cerrno>
