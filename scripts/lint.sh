@@ -104,6 +104,8 @@ report eslint $rc
 if [ ! -f "$build/compile_commands.json" ]; then
     cmake --preset normal -B "$build" >/dev/null || exit 1
 fi
+# The Wayland protocols' headers are made by the build: the units that include them need them.
+cmake --build "$build" -j "$jobs" --target emberlet_wayland_protocols layer_client >/dev/null || exit 1
 echo "== clang-tidy: ${#checked_units[@]} C++ and ${#c_units[@]} C translation units, with $build/compile_commands.json"
 rc=0
 if [ ${#checked_units[@]} -gt 0 ]; then
