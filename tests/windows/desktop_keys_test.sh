@@ -69,7 +69,8 @@ sleep 0.5
 still=$(picture_difference "$held" "$(screenshot "$desktop" desktop_held_later.png)" "${w}x$h+$x+$y")
 awk -v s="$still" 'BEGIN { exit !(s < 0.002) }' ||
     fail "ENTER typed at once after Return on OK: the fire's picture still changes ($still)"
-xdotool key Escape
-expect_exit 15 0 "ESC after ENTER"
+# ENTER again resumes the fire (held, its flames would never die), and ESC puts it out.
+xdotool key Return Escape
+expect_exit 15 0 "ENTER and ESC after the held picture"
 echo "ok: ENTER typed at once after Return on OK holds the picture ($still)"
 echo "PASS: keys typed after OK, by a click or at once after Return, reach the fire"
