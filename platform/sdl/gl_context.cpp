@@ -42,14 +42,31 @@ bool formatSupported(const PIXELFORMATDESCRIPTOR* request) {
            request->iPixelType == PFD_TYPE_RGBA && request->iLayerType == PFD_MAIN_PLANE;
 }
 
+// The program clears to black and never sets a clear colour. A window of 8 bits per colour
+// on a 16-bit X screen has a 32-bit visual, whose buffer has an alpha channel the format did
+// not ask for: cleared to 0 there, a compositing manager would show the window see-through.
+// The current context then clears to opaque black (additive blending keeps alpha at 1).
+void makeOpaque(const PIXELFORMATDESCRIPTOR& format) {
+    int alpha = 0;
+    if (format.cAlphaBits != 0 || SDL_GL_GetAttribute(SDL_GL_ALPHA_SIZE, &alpha) != 0 ||
+        alpha == 0) {
+        return;
+    }
+    using ClearColor = void (*)(float, float, float, float);
+    auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+    if (clearColor) {
+        clearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
 } // namespace
 
 int colourChannelBits(const PIXELFORMATDESCRIPTOR& format) {
     return format.cColorBits >= 24 || format.cColorBits == 0 ? 8 : format.cColorBits >= 15 ? 5 : 3;
 }
 
-void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format) {
-    const int channel = colourChannelBits(format);
+void requestGlAttributes(const PIXELFORMATDESCRIPTOR& format, bool deepest) {
+    const int channel = deepest ? 8 : colourChannelBits(format);
     SDL_GL_ResetAttributes();
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, channel);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, channel);
@@ -142,6 +159,7 @@ HGLRC wglCreateContext(HDC dc) {
         reportSdlFailure("cannot create an OpenGL context");
         return nullptr;
     }
+    makeOpaque(window->pixelFormat);
     SDL_GL_MakeCurrent(previous ? previousWindow : window->sdlWindow, previous);
     *context = PlatformGLContext{true, made, window, nullptr};
     return context;

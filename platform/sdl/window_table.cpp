@@ -75,7 +75,6 @@ bool createSdlWindow(PlatformWindow* window) {
     if (window->onBackground) {
         return createBackground(window);
     }
-    requestGlAttributes(window->pixelFormat);
 
     int x = window->x == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->x;
     int y = window->y == CW_USEDEFAULT ? int(SDL_WINDOWPOS_UNDEFINED) : window->y;
@@ -90,7 +89,17 @@ bool createSdlWindow(PlatformWindow* window) {
     if (window->parentId != 0) {
         flags |= SDL_WINDOW_BORDERLESS; // a child window: no frame from a window manager
     }
+    // The most bits of each colour the server offers: 8 first, even on a screen of 16 bits.
+    // An X server with Composite has 32-bit visuals at any depth; drawn there, the faint
+    // layers of smoke add up as at depth 24, and only the finished picture is rounded to the
+    // screen's pixels (in a 5/6/5 buffer each layer's share of red, under one step, was lost).
+    // Where there is none, the format's own depth.
+    requestGlAttributes(window->pixelFormat, true);
     window->sdlWindow = SDL_CreateWindow(window->title, x, y, width, height, flags);
+    if (!window->sdlWindow && colourChannelBits(window->pixelFormat) < 8) {
+        requestGlAttributes(window->pixelFormat, false);
+        window->sdlWindow = SDL_CreateWindow(window->title, x, y, width, height, flags);
+    }
     if (!window->sdlWindow) {
         reportSdlFailure("cannot create an OpenGL window");
         return false;

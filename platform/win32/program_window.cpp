@@ -13,7 +13,8 @@ namespace {
 
 bool startFullscreen = false;
 bool fullScreenSaver = false;
-bool shownOnce = false;   // the program's window has been shown
+bool shownOnce = false; // the program's window has been shown
+HHOOK keyboardHook = nullptr;
 bool pointerSeen = false; // the saver has seen the pointer, at pointerStart
 POINT pointerStart = {};
 HHOOK creationHook = nullptr;
@@ -67,6 +68,81 @@ bool endsSaver(UINT message, LPARAM lParam) {
     }
     default:
         return false;
+    }
+}
+
+// Keys typed between the help box's end and the program window's taking the keyboard would be
+// lost. When the box goes, no window of the program is left to activate, and the desktop takes
+// the keyboard until the window is shown (its WM_CREATE sets OpenGL up first, some 90 ms under
+// Wine). In Wine's own desktop the X focus moves to the desktop's X window then and comes back
+// to the program's only some time after the window is active; the keys that reach the
+// desktop's X window go to the desktop's thread, which drops them (Return on OK, then ESC at
+// once: the fire burned on). A low-level keyboard hook sees every key before it goes anywhere:
+// while the program's window is active, or no window of the program's is and no other program
+// has the foreground, the key is taken from there and posted to the program's window (kept
+// until the window is shown, in the order typed). The hook goes a second after the window is
+// first shown, when the keyboard has long followed it.
+struct HeldKey {
+    UINT message;
+    WPARAM key;
+    LPARAM lParam;
+};
+constexpr int MaxHeldKeys = 32;
+HeldKey heldKeys[MaxHeldKeys];
+int heldKeyCount = 0;
+bool boxActivated = false; // a window of this thread, the help box, has been active
+HWND keyWindow = nullptr;  // the program's window, once shown
+DWORD shownAt = 0;         // GetTickCount() then
+constexpr DWORD KeyHoldMs = 1000;
+
+// The program's keyboard: its window's, or nobody's once the box has been active (a window of
+// this thread, the box, going). Keys typed before the box was up are not the fire's.
+bool programsKeyboard() {
+    const HWND active = GetActiveWindow();
+    if (active != nullptr) {
+        return active == keyWindow;
+    }
+    if (!boxActivated) {
+        return false;
+    }
+    const HWND foreground = GetForegroundWindow();
+    return foreground == nullptr || foreground == GetDesktopWindow() ||
+           GetWindowThreadProcessId(foreground, nullptr) == GetCurrentThreadId();
+}
+
+void postHeldKeys() {
+    for (int i = 0; i < heldKeyCount; ++i) {
+        PostMessageA(keyWindow, heldKeys[i].message, heldKeys[i].key, heldKeys[i].lParam);
+    }
+    heldKeyCount = 0;
+}
+
+LRESULT CALLBACK holdKeys(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
+    if (code == HC_ACTION && (key->flags & LLKHF_INJECTED) == 0 && programsKeyboard() &&
+        (keyWindow != nullptr || heldKeyCount < MaxHeldKeys)) {
+        const bool up = (key->flags & LLKHF_UP) != 0;
+        const bool system = wParam == WM_SYSKEYDOWN || wParam == WM_SYSKEYUP;
+        // As the window would have had it: repeat count 1, the scan code, the extended bit,
+        // and for a release the previous-state and transition bits.
+        const LPARAM keyData = LPARAM(1 | (LPARAM(key->scanCode & 0xFF) << 16) |
+                                      ((key->flags & LLKHF_EXTENDED) ? LPARAM(1) << 24 : 0) |
+                                      (up ? LPARAM(3) << 30 : 0));
+        const UINT message =
+            system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
+        heldKeys[heldKeyCount++] = HeldKey{message, WPARAM(key->vkCode), keyData};
+        if (keyWindow != nullptr) {
+            postHeldKeys();
+        }
+        return 1; // taken: it goes nowhere else
+    }
+    return CallNextHookEx(keyboardHook, code, wParam, lParam);
+}
+
+void releaseKeys() {
+    if (keyboardHook) {
+        UnhookWindowsHookEx(keyboardHook);
+        keyboardHook = nullptr;
     }
 }
 
@@ -134,8 +210,19 @@ LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         // the keyboard when the box's end and the window's start are far apart.
         if (!shownOnce && (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)) {
             shownOnce = true;
+            shownAt = GetTickCount();
             SetForegroundWindow(window);
             SetFocus(window);
+        }
+        break;
+    case WM_PAINT:
+        // The keys kept before the window was shown come first.
+        if (shownOnce && keyboardHook) {
+            keyWindow = window;
+            postHeldKeys();
+            if (GetTickCount() - shownAt >= KeyHoldMs) {
+                releaseKeys();
+            }
         }
         break;
     case DpiChanged: {
@@ -156,6 +243,9 @@ LRESULT CALLBACK programWindowProc(HWND window, UINT message, WPARAM wParam, LPA
 // The first resizable top-level window is the program's (the help box is a dialog without a
 // sizing frame): its messages come here first. The hook has then done its work.
 LRESULT CALLBACK watchCreation(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE) {
+        boxActivated = true;
+    }
     if (code == HCBT_CREATEWND) {
         CREATESTRUCTA* create = reinterpret_cast<CBT_CREATEWNDA*>(lParam)->lpcs;
         const bool programWindow =
@@ -190,4 +280,8 @@ void useFullScreenSaver() {
 
 void watchProgramWindow() {
     creationHook = SetWindowsHookExA(WH_CBT, watchCreation, nullptr, GetCurrentThreadId());
+}
+
+void holdKeysUntilShown() {
+    keyboardHook = SetWindowsHookExA(WH_KEYBOARD_LL, holdKeys, GetModuleHandleA(nullptr), 0);
 }

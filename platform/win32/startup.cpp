@@ -138,5 +138,6 @@ int main(int argc, char* argv[]) {
         return stopped;
     }
     useSettings(settings);
+    holdKeysUntilShown();
     return runProgram();
 }

@@ -21,6 +21,11 @@ const char* finishCapture(FILE* file);
 // icon, it takes the keyboard when first shown, and it follows a change of DPI when moved to
 // another monitor.
 void watchProgramWindow();
+// Keys typed from now until a second after the watched window is first shown go to that window
+// while it is active, or no window of the program is and no other program has the foreground
+// (between the help box's end and the window's activation), whichever window the keyboard
+// is on.
+void holdKeysUntilShown();
 
 // The screen saver's full-screen run: the program's window (made as a child of the desktop, as a
 // screen saver's module) becomes a topmost popup over the whole screen without a cursor, and a

@@ -4,7 +4,8 @@
 # map), with their buttons labelled: the help box, and the "Fatal Blow" box that a screen of
 # depth 8 gets after OK (it has no OpenGL), compared with the one at depth 24 without GLX. At
 # depth 30, whose pixels SDL's box cannot write, zenity's box instead, which OK answers as it
-# answers SDL's. Where OpenGL runs, OK lights the fire.
+# answers SDL's. Where OpenGL runs, OK lights the fire; at depth 16 the screen shows its smoke
+# as at depth 24, within 565's rounding, and without Composite (no 32-bit visual) it still lights.
 # Usage: screen_depth_test.sh PROGRAM VIEW_POINTS [ARTIFACT_DIR]
 VIEW_POINTS=$2
 set -- "$1" "${3:-}"
@@ -33,12 +34,20 @@ boxes() {
         wait_until 3 has_rate_title "$id" || fail "$name: no frame-rate title"
         sleep 2
         fire_in_place "$(screenshot "$id" "fire_$name.png")" "$(client_size "$id")" 'log.*'
+        shown_on_screen "$id" "screen_$name.png"
         type_key "$id" Escape
         expect_exit 10 0 "ESC ($name)"
         came="the fire"
     fi
     stop_xvfb
     echo "$name: the help box, then $came"
+}
+# shown_on_screen WINDOW FILE: the window's area of the root window, as the screen shows it (a
+# window's own picture has its visual's bits, which can be more than the screen's).
+shown_on_screen() {
+    eval "$(xdotool getwindowgeometry --shell "$1")"
+    import -window root -crop "${WIDTH}x$HEIGHT+$X+$Y" +repage "$ARTIFACTS/$2" ||
+        fail "no picture of the screen"
 }
 fire_or_failure() {
     [ -n "$(find_window "Fatal Blow")" ] || [ -n "$(shown_program_window)" ]
@@ -54,11 +63,36 @@ like() {
     echo "depth $1: the $2 box as at depth 24 (difference $difference)"
 }
 
+# smoke_like NAME: the mean colour of the smoke above the flames (400x200 of the 640x480
+# window, rows 100 to 300) as the screen shows it, within one step of the screen's red, green
+# and blue (5, 6 and 5 bits at depth 16: 8.2, 4.0 and 8.2 levels in 255) of depth 24's. Drawn
+# into a 5/6/5 buffer, each faint layer's share of red, under one step, was lost: about
+# (5, 6, 0) against (35, 17, 0), a green haze.
+smoke_like() {
+    local mean reference
+    [ "$(identify -format %wx%h "$ARTIFACTS/screen_$1.png")" = 640x480 ] || fail "depth $1: the window is not 640x480"
+    reference=$(smoke_mean "$ARTIFACTS/screen_24.png")
+    mean=$(smoke_mean "$ARTIFACTS/screen_$1.png")
+    awk -v a="$mean" -v b="$reference" -v bits="$2" 'BEGIN {
+        split(a, x, " "); split(b, y, " "); split(bits, n, " ")
+        for (i = 1; i <= 3; i++) if (x[i] - y[i] > 255 / (2 ^ n[i] - 1) || y[i] - x[i] > 255 / (2 ^ n[i] - 1)) exit 1
+    }' || fail "depth $1: the smoke above the fire is ($mean) on the screen, against ($reference) at depth 24 ($ARTIFACTS/screen_$1.png)"
+    echo "depth $1: the smoke above the fire ($mean) as at depth 24 ($reference)"
+}
+smoke_mean() {
+    convert "$1" -crop 400x200+120+100 +repage -depth 8 \
+        -format '%[fx:255*mean.r] %[fx:255*mean.g] %[fx:255*mean.b]' info:
+}
+
 boxes 24 24
 boxes 24 24 -extension GLX # for the "Fatal Blow" box at depth 24
 [ -f "$ARTIFACTS/fatal_24.png" ] || fail "no \"Fatal Blow\" box at depth 24 without GLX"
 boxes 16 16
 like 16 help
+smoke_like 16 "5 6 5"
+# Without Composite a 16-bit server has no visual of 8 bits per colour: the window is made with
+# the screen's own.
+boxes 16_without_composite 16 -extension Composite
 boxes 8 8
 like 8 help
 [ -f "$ARTIFACTS/fatal_8.png" ] || fail "no \"Fatal Blow\" box at depth 8"
