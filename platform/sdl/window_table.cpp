@@ -1,14 +1,14 @@
 // Window classes and windows: registration, creation with its WM_CREATE, showing, paint
-// state, titles and the default handling that destroys a window on WM_CLOSE.
+// state and titles.
 #include "platform/sdl/window_table.h"
 
 #include <cstring>
 
+#include "platform/emulated/queue.h"
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/gl_context.h"
-#include "platform/sdl/messages.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland_background.h"
 #include "platform/sdl/x11_embedded_window.h"
@@ -148,7 +148,7 @@ void destroyWindow(PlatformWindow* window) {
         restoreInputFocus(window->sdlWindow);
         SDL_DestroyWindow(window->sdlWindow);
     }
-    purgeMessages(window);
+    purgeWindowMessages(window);
     *window = PlatformWindow{};
 }
 
@@ -335,14 +335,6 @@ HDC GetDC(HWND window) {
     return w ? &w->dc : nullptr;
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-    PlatformWindow* w = liveWindow(window);
-    if (w && message == WM_CLOSE) {
-        destroyWindow(w);
-    }
-    return 0;
-}
-
 BOOL SetWindowTextA(HWND window, const char* text) {
     PlatformWindow* w = liveWindow(window);
     if (!w) {
@@ -385,5 +377,5 @@ void platformResetWindows() {
     for (ClassEntry& entry : classTable) {
         entry = ClassEntry{};
     }
-    purgeMessages(nullptr);
+    resetQueue();
 }

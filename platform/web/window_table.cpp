@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "platform/additions.h"
+#include "platform/emulated/queue.h"
 #include "platform/web/gl_context.h"
-#include "platform/web/messages.h"
 #include "platform/web/page.h"
 #include "platform/web/window_table.h"
 
@@ -115,7 +115,7 @@ void reportSize(PlatformWindow* window) {
 void destroyWindow(PlatformWindow* window) {
     window->procedure(window, WM_DESTROY, 0, 0);
     releaseContextsOf(window);
-    purgeMessages(window);
+    purgeWindowMessages(window);
     window->used = false;
 }
 
@@ -244,14 +244,6 @@ BOOL ValidateRect(HWND window, const RECT*) {
 HDC GetDC(HWND window) {
     PlatformWindow* found = liveWindow(window);
     return found && !found->desktop ? &found->dc : nullptr;
-}
-
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-    PlatformWindow* found = liveWindow(window);
-    if (message == WM_CLOSE && found && !found->desktop) {
-        destroyWindow(found);
-    }
-    return 0;
 }
 
 BOOL SetWindowTextA(HWND window, const char* text) {

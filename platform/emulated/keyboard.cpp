@@ -1,0 +1,168 @@
+// The key rules of the emulated Win32: virtual-key codes as Windows gives them, the characters a
+// US layout types with Shift, Caps Lock, Ctrl and Num Lock, and the key message that carries
+// both to TranslateMessage.
+#include "platform/emulated/keyboard.h"
+
+#include <cstring>
+
+#include "platform/emulated/queue.h"
+
+namespace {
+
+// The main block's punctuation, unshifted and shifted, with Windows' OEM virtual-key codes.
+constexpr char Plain[] = "1234567890-=[]\\;',./`";
+constexpr char Shifted[] = "!@#$%^&*()_+{}|:\"<>?~";
+constexpr struct {
+    char character;
+    WPARAM virtualKey;
+} Punctuation[] = {
+    {';', 0xBA}, {'=', 0xBB}, {',', 0xBC},  {'-', 0xBD}, {'.', 0xBE},  {'/', 0xBF},
+    {'`', 0xC0}, {'[', 0xDB}, {'\\', 0xDC}, {']', 0xDD}, {'\'', 0xDE},
+};
+
+bool isLetter(int c) {
+    return c >= 'a' && c <= 'z';
+}
+
+// A character key's character: the control codes of Ctrl, the system's own layout where it
+// says, else the US layout's with Shift and Caps Lock.
+int characterKey(const KeyPress& press) {
+    const int c = press.value;
+    if ((press.modifiers & ControlDown) != 0 && (press.modifiers & AltGrDown) == 0) {
+        if (isLetter(c)) {
+            return c - 'a' + 1; // Ctrl+A is 1 ... Ctrl+Z is 26
+        }
+        switch (c) {
+        case '[':
+            return 27; // ESC
+        case '\\':
+            return 28;
+        case ']':
+            return 29;
+        default:
+            return -1;
+        }
+    }
+    if (press.typed >= 0) {
+        return press.typed < 128 ? press.typed : -1; // the program's characters are ASCII
+    }
+    const bool shift = (press.modifiers & ShiftDown) != 0;
+    if (isLetter(c)) {
+        const bool caps = (press.modifiers & CapsLockOn) != 0;
+        return shift != caps ? c - 'a' + 'A' : c;
+    }
+    if (c <= 32 || c >= 127) {
+        return -1;
+    }
+    const char* at = shift ? std::strchr(Plain, c) : nullptr;
+    return at ? Shifted[at - Plain] : c;
+}
+
+} // namespace
+
+WPARAM virtualKeyOf(const KeyPress& press) {
+    switch (press.key) {
+    case Key::Character:
+        if (isLetter(press.value)) {
+            return WPARAM('A' + (press.value - 'a'));
+        }
+        if (press.value >= '0' && press.value <= '9') {
+            return WPARAM(press.value);
+        }
+        for (const auto& p : Punctuation) {
+            if (p.character == press.value) {
+                return p.virtualKey;
+            }
+        }
+        return 0;
+    case Key::Enter:
+    case Key::KeypadEnter:
+        return 0x0D;
+    case Key::Escape:
+        return 0x1B;
+    case Key::Space:
+        return 0x20;
+    case Key::Backspace:
+        return 0x08;
+    case Key::Tab:
+        return 0x09;
+    case Key::Function:
+        return press.value >= 1 && press.value <= 24 ? WPARAM(VK_F1 + press.value - 1) : 0;
+    case Key::KeypadDigit:
+        return WPARAM(0x60 + press.value); // VK_NUMPAD0 onwards
+    case Key::KeypadMultiply:
+        return 0x6A;
+    case Key::KeypadPlus:
+        return 0x6B;
+    case Key::KeypadMinus:
+        return 0x6D;
+    case Key::KeypadDivide:
+        return 0x6F;
+    case Key::Left:
+        return 0x25;
+    case Key::Up:
+        return 0x26;
+    case Key::Right:
+        return 0x27;
+    case Key::Down:
+        return 0x28;
+    case Key::Shift:
+        return 0x10;
+    case Key::Control:
+        return WPARAM(VK_CONTROL);
+    case Key::Alt:
+        return WPARAM(VK_MENU);
+    case Key::Meta:
+        return WPARAM(VK_LWIN);
+    case Key::CapsLock:
+        return 0x14;
+    case Key::Other:
+        break;
+    }
+    return 0;
+}
+
+int characterOf(const KeyPress& press) {
+    if ((press.modifiers & AltDown) != 0) {
+        return -1; // Alt combinations are system keys, not characters for the window
+    }
+    const bool control = (press.modifiers & ControlDown) != 0;
+    switch (press.key) {
+    case Key::Character:
+        return characterKey(press);
+    case Key::Enter:
+    case Key::KeypadEnter:
+        return control ? 10 : 13; // Ctrl+Enter types a line feed, as on Windows
+    case Key::Escape:
+        return 27;
+    case Key::Space:
+        return 32;
+    case Key::Backspace:
+        return control ? 127 : 8;
+    case Key::Tab:
+        return control ? -1 : 9;
+    case Key::KeypadDigit:
+        return (press.modifiers & NumLockOn) != 0 ? '0' + press.value : -1;
+    case Key::KeypadDivide:
+        return '/';
+    case Key::KeypadMultiply:
+        return '*';
+    case Key::KeypadMinus:
+        return '-';
+    case Key::KeypadPlus:
+        return '+';
+    default:
+        return -1;
+    }
+}
+
+bool postKeyPress(HWND window, const KeyPress& press) {
+    const WPARAM virtualKey = virtualKeyOf(press);
+    if (virtualKey == 0) {
+        return false;
+    }
+    const LPARAM lParam = LPARAM(1 | (uintptr_t(press.scanCode & 0xFF) << 16) |
+                                 (press.repeat ? uintptr_t(1) << 30 : 0));
+    return postNotedMessage({MSG{window, WM_KEYDOWN, virtualKey, lParam, 0, {0, 0}},
+                             int(press.modifiers), characterOf(press)});
+}
