@@ -1,10 +1,11 @@
-// Window classes and windows: registration, creation with its WM_CREATE, showing, paint
-// state and titles.
+// Windows of the registered classes: creation with its WM_CREATE, showing, paint state and
+// titles.
 #include "platform/sdl/window_table.h"
 
 #include <cstring>
 
 #include "platform/emulated/queue.h"
+#include "platform/emulated/window_classes.h"
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/fullscreen.h"
@@ -15,29 +16,7 @@
 #include "platform/sdl/x11_input_focus.h"
 #include "platform/sdl/x11_window_size.h"
 
-struct PlatformCursor {};
-
 namespace {
-
-struct ClassEntry {
-    bool used;
-    WNDCLASSA record;
-    char name[64];
-};
-
-constexpr int MaxClasses = 8;
-ClassEntry classTable[MaxClasses];
-
-PlatformCursor arrowCursor;
-
-ClassEntry* findClass(const char* name) {
-    for (ClassEntry& entry : classTable) {
-        if (entry.used && std::strcmp(entry.name, name) == 0) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
 
 void copyTitle(PlatformWindow* window, const char* text) {
     std::strncpy(window->title, text ? text : "", sizeof window->title - 1);
@@ -152,36 +131,13 @@ void destroyWindow(PlatformWindow* window) {
     *window = PlatformWindow{};
 }
 
-HCURSOR LoadCursorA(HINSTANCE, const char*) {
-    return &arrowCursor;
-}
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
-        std::strlen(windowClass->lpszClassName) >= sizeof classTable[0].name ||
-        findClass(windowClass->lpszClassName)) {
-        return 0;
-    }
-    for (int i = 0; i < MaxClasses; ++i) {
-        ClassEntry& entry = classTable[i];
-        if (!entry.used) {
-            entry.used = true;
-            entry.record = *windowClass;
-            std::strcpy(entry.name, windowClass->lpszClassName);
-            entry.record.lpszClassName = entry.name;
-            return ATOM(0xC000 + i); // the range of registered class atoms
-        }
-    }
-    return 0;
-}
-
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
-    ClassEntry* entry = className ? findClass(className) : nullptr;
+    const WNDCLASSA* windowClass = findWindowClass(className);
     const bool child = (style & WS_CHILD) != 0;
     // On Wayland the desktop's window is its background: the layer shell's, not SDL's.
     const bool onBackground = child && parent == GetDesktopWindow() && backgroundOpen();
-    if (!entry || (!onBackground && !ensureVideo())) {
+    if (!windowClass || (!onBackground && !ensureVideo())) {
         return nullptr;
     }
     const unsigned long parentId = child && !onBackground ? parentWindowId(parent) : 0;
@@ -200,8 +156,8 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     }
     *window = PlatformWindow{};
     window->used = true;
-    window->procedure = entry->record.lpfnWndProc;
-    window->classStyle = entry->record.style;
+    window->procedure = windowClass->lpfnWndProc;
+    window->classStyle = windowClass->style;
     window->x = x;
     window->y = y;
     window->width = width;
@@ -374,8 +330,6 @@ void platformResetWindows() {
             window = PlatformWindow{};
         }
     }
-    for (ClassEntry& entry : classTable) {
-        entry = ClassEntry{};
-    }
+    resetWindowClasses();
     resetQueue();
 }

@@ -1,4 +1,4 @@
-// Window classes and windows of the web home: the page's canvas is the one window, its size
+// Windows of the web home: the page's canvas is the one window, its size
 // the canvas's in device pixels; the title is the page's title.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -8,11 +8,10 @@
 
 #include "platform/additions.h"
 #include "platform/emulated/queue.h"
+#include "platform/emulated/window_classes.h"
 #include "platform/web/gl_context.h"
 #include "platform/web/page.h"
 #include "platform/web/window_table.h"
-
-struct PlatformCursor {};
 
 PlatformWindow windowTable[MaxWindows];
 
@@ -20,15 +19,6 @@ namespace {
 
 bool startFullscreen = false; // from the settings: fullscreen as the window is first shown
 
-struct ClassEntry {
-    bool used;
-    char name[64];
-    WNDPROC procedure;
-    UINT style;
-};
-constexpr int MaxClasses = 4;
-ClassEntry classTable[MaxClasses];
-PlatformCursor arrowCursor;
 const char CanvasSelector[] = "#canvas";
 PlatformWindow desktopWindow = {true,  true, nullptr, 0,     "", {nullptr},
                                 false, true, false,   false, 0,  0};
@@ -119,35 +109,9 @@ void destroyWindow(PlatformWindow* window) {
     window->used = false;
 }
 
-HCURSOR LoadCursorA(HINSTANCE, const char*) {
-    return &arrowCursor;
-}
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) {
-        return 0;
-    }
-    for (int i = 0; i < MaxClasses; ++i) {
-        if (!classTable[i].used) {
-            classTable[i].used = true;
-            std::strncpy(classTable[i].name, windowClass->lpszClassName, 63);
-            classTable[i].name[63] = '\0';
-            classTable[i].procedure = windowClass->lpfnWndProc;
-            classTable[i].style = windowClass->style;
-            return ATOM(i + 1);
-        }
-    }
-    return 0;
-}
-
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int, int, int,
                      int, HWND, HMENU, HINSTANCE, void*) {
-    const ClassEntry* found = nullptr;
-    for (const ClassEntry& entry : classTable) {
-        if (entry.used && className && std::strcmp(entry.name, className) == 0) {
-            found = &entry;
-        }
-    }
+    const WNDCLASSA* found = findWindowClass(className);
     // A child of another program's window has no meaning in a page; the canvas is taken once.
     if (!found || (style & WS_CHILD) != 0 || canvasWindow() != nullptr) {
         return nullptr;
@@ -155,7 +119,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     PlatformWindow* window = &windowTable[0];
     *window = PlatformWindow{};
     window->used = true;
-    window->procedure = found->procedure;
+    window->procedure = found->lpfnWndProc;
     window->classStyle = found->style;
     window->dc.window = window;
     copyTitle(window->title, title);

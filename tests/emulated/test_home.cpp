@@ -2,6 +2,7 @@
 #include "test_home.h"
 
 #include "platform/emulated/home.h"
+#include "platform/emulated/window_classes.h"
 
 TestWindow testWindows[2];
 std::vector<std::string> delivered;
@@ -57,6 +58,7 @@ std::string describe(const MSG& message) {
 
 void EmulatedTest::SetUp() {
     resetQueue();
+    resetWindowClasses();
     for (TestWindow& w : testWindows) {
         w = TestWindow{true, true, false};
     }

@@ -31,7 +31,7 @@ extern std::vector<std::function<void()>> systemEvents;
 // "a" for window 0, "b" for window 1, "_" for none; and the message's name and wParam.
 std::string describe(const MSG& message);
 
-// Every window live and shown, nothing to paint, nothing queued or delivered.
+// Every window live and shown, nothing to paint, nothing queued or delivered, no class.
 class EmulatedTest : public ::testing::Test {
   protected:
     void SetUp() override;
