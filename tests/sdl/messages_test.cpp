@@ -1,4 +1,4 @@
-// The message queue fed from SDL events headless: order, size, key translation and the wait.
+// The message queue fed from SDL events headless: order, key translation and the wait.
 #include <cstring>
 
 #include "platform_fixture.h"
