@@ -2,8 +2,6 @@
 // titles.
 #include "platform/sdl/window_table.h"
 
-#include <cstring>
-
 #include "platform/emulated/queue.h"
 #include "platform/emulated/window_classes.h"
 #include "platform/platform_testing.h"
@@ -17,11 +15,6 @@
 #include "platform/sdl/x11_window_size.h"
 
 namespace {
-
-void copyTitle(PlatformWindow* window, const char* text) {
-    std::strncpy(window->title, text ? text : "", sizeof window->title - 1);
-    window->title[sizeof window->title - 1] = '\0';
-}
 
 bool clientAreaEmpty(const PlatformWindow* window) {
     return window->minimized || outOfSight(window) ||
@@ -155,18 +148,14 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         return nullptr;
     }
     *window = PlatformWindow{};
-    window->used = true;
-    window->procedure = windowClass->lpfnWndProc;
-    window->classStyle = windowClass->style;
+    startWindow(*window, window, *windowClass, title);
     window->x = x;
     window->y = y;
     window->width = width;
     window->height = height;
-    window->dc.window = window;
     window->parentId = parentId;
     window->parentIsRoot = parentId != 0 && parent == GetDesktopWindow();
     window->onBackground = onBackground;
-    copyTitle(window, title);
 
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
         destroyWindow(window);
@@ -296,7 +285,7 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     if (!w) {
         return 0;
     }
-    copyTitle(w, text);
+    setTitle(*w, text);
     if (w->sdlWindow) {
         SDL_SetWindowTitle(w->sdlWindow, w->title);
     }

@@ -4,7 +4,6 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/additions.h"
 #include "platform/emulated/queue.h"
@@ -20,13 +19,9 @@ namespace {
 bool startFullscreen = false; // from the settings: fullscreen as the window is first shown
 
 const char CanvasSelector[] = "#canvas";
-PlatformWindow desktopWindow = {true,  true, nullptr, 0,     "", {nullptr},
-                                false, true, false,   false, 0,  0};
-
-void copyTitle(char* to, const char* from) {
-    std::strncpy(to, from ? from : "", 255);
-    to[255] = '\0';
-}
+// In use and shown from the start.
+PlatformWindow desktopWindow = {{true, nullptr, 0, "", {nullptr}, false, true, false, false, 0, 0},
+                                true};
 
 // The canvas's CSS size times the device's pixel ratio, sharp on high-density screens; its
 // drawing buffer is made that size.
@@ -118,11 +113,7 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
     }
     PlatformWindow* window = &windowTable[0];
     *window = PlatformWindow{};
-    window->used = true;
-    window->procedure = found->lpfnWndProc;
-    window->classStyle = found->style;
-    window->dc.window = window;
-    copyTitle(window->title, title);
+    startWindow(*window, window, *found, title);
     emberletSetTitle(window->title);
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
         destroyWindow(window);
@@ -215,7 +206,7 @@ BOOL SetWindowTextA(HWND window, const char* text) {
     if (!found || found->desktop) {
         return 0;
     }
-    copyTitle(found->title, text);
+    setTitle(*found, text);
     emberletSetTitle(found->title);
     return 1;
 }

@@ -2,6 +2,8 @@
 // characters, names compared without case, atoms of registered classes, a full table refusing.
 #include "platform/emulated/window_classes.h"
 
+#include "platform/emulated/window.h"
+
 #include <string>
 
 #include "test_home.h"
@@ -73,6 +75,26 @@ TEST_F(EmulatedTest, AFullClassTableRefusesAndAResetEmptiesIt) {
     EXPECT_EQ(findWindowClass("Class0"), nullptr);
     const WNDCLASSA again = classNamed("Class0");
     EXPECT_NE(RegisterClassA(&again), 0) << "room again after a reset";
+}
+
+// A window made of a class takes its procedure and style, its own device context, and its title
+// cut to what it holds.
+TEST_F(EmulatedTest, AWindowStartsWithItsClassAndTitle) {
+    const WNDCLASSA windowClass = classNamed("Fire", CS_OWNDC);
+    EmulatedWindow started = {};
+    const std::string longTitle(300, 't');
+    auto* handle = reinterpret_cast<PlatformWindow*>(&started);
+    startWindow(started, handle, windowClass, longTitle.c_str());
+    EXPECT_TRUE(started.used);
+    EXPECT_EQ(started.procedure, procedure);
+    EXPECT_EQ(started.classStyle, UINT(CS_OWNDC));
+    EXPECT_EQ(started.dc.window, handle);
+    EXPECT_EQ(std::string(started.title), longTitle.substr(0, sizeof started.title - 1));
+    EXPECT_FALSE(started.visible || started.needsPaint || started.sizeReported);
+    setTitle(started, nullptr);
+    EXPECT_STREQ(started.title, "");
+    setTitle(started, "Emberlet - 60 fps");
+    EXPECT_STREQ(started.title, "Emberlet - 60 fps");
 }
 
 } // namespace
