@@ -77,37 +77,37 @@ WPARAM virtualKeyOf(const KeyPress& press) {
         return 0;
     case Key::Enter:
     case Key::KeypadEnter:
-        return 0x0D;
+        return VK_RETURN;
     case Key::Escape:
-        return 0x1B;
+        return VK_ESCAPE;
     case Key::Space:
-        return 0x20;
+        return VK_SPACE;
     case Key::Backspace:
-        return 0x08;
+        return VK_BACK;
     case Key::Tab:
-        return 0x09;
+        return VK_TAB;
     case Key::Function:
         return press.value >= 1 && press.value <= 24 ? WPARAM(VK_F1 + press.value - 1) : 0;
     case Key::KeypadDigit:
-        return WPARAM(0x60 + press.value); // VK_NUMPAD0 onwards
+        return WPARAM(VK_NUMPAD0 + press.value);
     case Key::KeypadMultiply:
-        return 0x6A;
+        return VK_MULTIPLY;
     case Key::KeypadPlus:
-        return 0x6B;
+        return VK_ADD;
     case Key::KeypadMinus:
-        return 0x6D;
+        return VK_SUBTRACT;
     case Key::KeypadDivide:
-        return 0x6F;
+        return VK_DIVIDE;
     case Key::Left:
-        return 0x25;
+        return VK_LEFT;
     case Key::Up:
-        return 0x26;
+        return VK_UP;
     case Key::Right:
-        return 0x27;
+        return VK_RIGHT;
     case Key::Down:
-        return 0x28;
+        return VK_DOWN;
     case Key::Shift:
-        return 0x10;
+        return VK_SHIFT;
     case Key::Control:
         return WPARAM(VK_CONTROL);
     case Key::Alt:
@@ -115,7 +115,7 @@ WPARAM virtualKeyOf(const KeyPress& press) {
     case Key::Meta:
         return WPARAM(VK_LWIN);
     case Key::CapsLock:
-        return 0x14;
+        return VK_CAPITAL;
     case Key::Other:
         break;
     }

@@ -5,6 +5,12 @@
 
 #include "platform/platform.h"
 
+// Windows' virtual-key codes of the keys below that the contract (platform.h) does not name.
+constexpr int VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D, VK_SHIFT = 0x10, VK_CAPITAL = 0x14,
+              VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+              VK_DOWN = 0x28, VK_NUMPAD0 = 0x60, VK_MULTIPLY = 0x6A, VK_ADD = 0x6B,
+              VK_SUBTRACT = 0x6D, VK_DIVIDE = 0x6F, VK_NUMLOCK = 0x90;
+
 // The keys the rules tell apart; every other key is Other and makes no message.
 enum class Key {
     Other,

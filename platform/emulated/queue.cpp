@@ -130,7 +130,7 @@ SHORT GetKeyState(int virtualKey) {
     const unsigned noted = keyTaken ? unsigned(lastTaken.modifiers) : 0u;
     unsigned down = 0, on = 0;
     switch (virtualKey) {
-    case 0x10: // VK_SHIFT
+    case VK_SHIFT:
         down = ShiftDown;
         break;
     case VK_CONTROL:
@@ -143,10 +143,10 @@ SHORT GetKeyState(int virtualKey) {
     case VK_RWIN:
         down = MetaDown;
         break;
-    case 0x14: // VK_CAPITAL
+    case VK_CAPITAL:
         on = CapsLockOn;
         break;
-    case 0x90: // VK_NUMLOCK
+    case VK_NUMLOCK:
         on = NumLockOn;
         break;
     default:

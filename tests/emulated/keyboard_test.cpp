@@ -81,7 +81,7 @@ TEST_F(EmulatedTest, KeyPressesGiveTheirVirtualKeyAndCharacter) {
         {"keypad 7 without", press(Key::KeypadDigit, 7), 0x67, -1},
         {"keypad /", press(Key::KeypadDivide), 0x6F, '/'},
         {"left arrow", press(Key::Left), 0x25, -1},
-        {"Shift alone", press(Key::Shift, 0, ShiftDown), 0x10, -1},
+        {"Shift alone", press(Key::Shift, 0, ShiftDown), VK_SHIFT, -1},
         {"Alt alone", press(Key::Alt, 0, AltDown), VK_MENU, -1},
         {"an unknown key", press(Key::Other), 0, -2},
     };
@@ -143,10 +143,10 @@ TEST_F(EmulatedTest, KeyStateIsThatOfTheKeyMessageLastTaken) {
         {"Meta as the left Windows key", MetaDown, VK_LWIN, true, false},
         {"Meta as the right Windows key", MetaDown, VK_RWIN, true, false},
         {"Meta, asked for Ctrl", MetaDown, VK_CONTROL, false, false},
-        {"Shift", ShiftDown, 0x10, true, false},
-        {"Caps Lock on", CapsLockOn, 0x14, false, true},
-        {"Num Lock on", NumLockOn, 0x90, false, true},
-        {"Num Lock, asked for Caps Lock", NumLockOn, 0x14, false, false},
+        {"Shift", ShiftDown, VK_SHIFT, true, false},
+        {"Caps Lock on", CapsLockOn, VK_CAPITAL, false, true},
+        {"Num Lock on", NumLockOn, VK_NUMLOCK, false, true},
+        {"Num Lock, asked for Caps Lock", NumLockOn, VK_CAPITAL, false, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

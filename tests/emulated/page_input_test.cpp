@@ -88,7 +88,7 @@ TEST_F(EmulatedTest, PageKeyFlagsBecomeTheRepeatBitAndTheKeyState) {
         {"AltGraph", PageKeyAltGraph, false, VK_MENU, VK_CONTROL},
         {"Meta", PageKeyMeta, false, VK_LWIN, VK_MENU},
         {"Meta, the right key too", PageKeyMeta, false, VK_RWIN, VK_CONTROL},
-        {"Shift", PageKeyShift, false, 0x10, VK_MENU},
+        {"Shift", PageKeyShift, false, VK_SHIFT, VK_MENU},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
