@@ -64,7 +64,7 @@ WPARAM virtualKeyOf(const KeyPress& press) {
     switch (press.key) {
     case Key::Character:
         if (isLetter(press.value)) {
-            return WPARAM('A' + (press.value - 'a'));
+            return WPARAM('A') + WPARAM(press.value - 'a');
         }
         if (press.value >= '0' && press.value <= '9') {
             return WPARAM(press.value);
@@ -87,9 +87,9 @@ WPARAM virtualKeyOf(const KeyPress& press) {
     case Key::Tab:
         return VK_TAB;
     case Key::Function:
-        return press.value >= 1 && press.value <= 24 ? WPARAM(VK_F1 + press.value - 1) : 0;
+        return press.value >= 1 && press.value <= 24 ? WPARAM(VK_F1) + WPARAM(press.value - 1) : 0;
     case Key::KeypadDigit:
-        return WPARAM(VK_NUMPAD0 + press.value);
+        return WPARAM(VK_NUMPAD0) + WPARAM(press.value);
     case Key::KeypadMultiply:
         return VK_MULTIPLY;
     case Key::KeypadPlus:

@@ -80,25 +80,14 @@ int smallNumber(const char* text) {
 int onlyCodePoint(const char* text) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     const unsigned char lead = bytes[0];
-    int length = 0;
-    int point = 0;
-    if (lead == 0) {
-        return -1;
-    } else if (lead < 0x80) {
-        length = 1;
-        point = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2;
-        point = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3;
-        point = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4;
-        point = lead & 0x07;
-    } else {
-        return -1;
+    if (lead == 0 || lead >= 0xF8 || (lead & 0xC0) == 0x80) {
+        return -1; // empty, or no lead byte of UTF-8
     }
+    if (lead < 0x80) {
+        return bytes[1] == 0 ? lead : -1;
+    }
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    int point = lead & (0x7F >> length);
     for (int i = 1; i < length; ++i) {
         if ((bytes[i] & 0xC0) != 0x80) {
             return -1;
@@ -131,7 +120,7 @@ bool keyOfCode(const char* code, KeyPress& press) {
     }
     if (startsWith(code, "Digit", &rest) && smallNumber(rest) >= 0 && rest[1] == 0) {
         press.key = Key::Character;
-        press.value = rest[0];
+        press.value = static_cast<unsigned char>(rest[0]);
         return true;
     }
     if (startsWith(code, "Numpad", &rest) && smallNumber(rest) >= 0 && rest[1] == 0) {
@@ -142,7 +131,7 @@ bool keyOfCode(const char* code, KeyPress& press) {
     for (const auto& p : PunctuationCodes) {
         if (std::strcmp(p.code, code) == 0) {
             press.key = Key::Character;
-            press.value = p.character;
+            press.value = static_cast<unsigned char>(p.character);
             return true;
         }
     }
