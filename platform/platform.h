@@ -190,6 +190,9 @@ BOOL UpdateWindow(HWND window);
 // Never waits. Non-zero when a message was copied (and, with PM_REMOVE, taken); yields
 // WM_PAINT when nothing else waits and the window needs paint.
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT removeFlags);
+// Takes the oldest message as PeekMessageA does, first waiting for one; 0 for WM_QUIT, -1 when
+// nothing can ever arrive.
+BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax);
 // Sleeps until a message or a new event from the window system waits; at once if one does.
 BOOL WaitMessage();
 // With no handles and QS_ALLINPUT: sleeps until a message or a new event from the window system

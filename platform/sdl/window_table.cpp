@@ -1,48 +1,20 @@
-// Window classes and windows: registration, creation with its WM_CREATE, showing, paint
-// state, titles and the default handling that destroys a window on WM_CLOSE.
+// Windows of the registered classes: creation with its WM_CREATE, showing, paint state and
+// titles.
 #include "platform/sdl/window_table.h"
 
-#include <cstring>
-
+#include "platform/emulated/queue.h"
+#include "platform/emulated/window_classes.h"
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/gl_context.h"
-#include "platform/sdl/messages.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland_background.h"
 #include "platform/sdl/x11_embedded_window.h"
 #include "platform/sdl/x11_input_focus.h"
 #include "platform/sdl/x11_window_size.h"
 
-struct PlatformCursor {};
-
 namespace {
-
-struct ClassEntry {
-    bool used;
-    WNDCLASSA record;
-    char name[64];
-};
-
-constexpr int MaxClasses = 8;
-ClassEntry classTable[MaxClasses];
-
-PlatformCursor arrowCursor;
-
-ClassEntry* findClass(const char* name) {
-    for (ClassEntry& entry : classTable) {
-        if (entry.used && std::strcmp(entry.name, name) == 0) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
-void copyTitle(PlatformWindow* window, const char* text) {
-    std::strncpy(window->title, text ? text : "", sizeof window->title - 1);
-    window->title[sizeof window->title - 1] = '\0';
-}
 
 bool clientAreaEmpty(const PlatformWindow* window) {
     return window->minimized || outOfSight(window) ||
@@ -157,40 +129,17 @@ void destroyWindow(PlatformWindow* window) {
         restoreInputFocus(window->sdlWindow);
         SDL_DestroyWindow(window->sdlWindow);
     }
-    purgeMessages(window);
+    purgeWindowMessages(window);
     *window = PlatformWindow{};
-}
-
-HCURSOR LoadCursorA(HINSTANCE, const char*) {
-    return &arrowCursor;
-}
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName ||
-        std::strlen(windowClass->lpszClassName) >= sizeof classTable[0].name ||
-        findClass(windowClass->lpszClassName)) {
-        return 0;
-    }
-    for (int i = 0; i < MaxClasses; ++i) {
-        ClassEntry& entry = classTable[i];
-        if (!entry.used) {
-            entry.used = true;
-            entry.record = *windowClass;
-            std::strcpy(entry.name, windowClass->lpszClassName);
-            entry.record.lpszClassName = entry.name;
-            return ATOM(0xC000 + i); // the range of registered class atoms
-        }
-    }
-    return 0;
 }
 
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int x, int y,
                      int width, int height, HWND parent, HMENU, HINSTANCE, void*) {
-    ClassEntry* entry = className ? findClass(className) : nullptr;
+    const WNDCLASSA* windowClass = findWindowClass(className);
     const bool child = (style & WS_CHILD) != 0;
     // On Wayland the desktop's window is its background: the layer shell's, not SDL's.
     const bool onBackground = child && parent == GetDesktopWindow() && backgroundOpen();
-    if (!entry || (!onBackground && !ensureVideo())) {
+    if (!windowClass || (!onBackground && !ensureVideo())) {
         return nullptr;
     }
     const unsigned long parentId = child && !onBackground ? parentWindowId(parent) : 0;
@@ -208,18 +157,14 @@ HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD styl
         return nullptr;
     }
     *window = PlatformWindow{};
-    window->used = true;
-    window->procedure = entry->record.lpfnWndProc;
-    window->classStyle = entry->record.style;
+    startWindow(*window, window, *windowClass, title);
     window->x = x;
     window->y = y;
     window->width = width;
     window->height = height;
-    window->dc.window = window;
     window->parentId = parentId;
     window->parentIsRoot = parentId != 0 && parent == GetDesktopWindow();
     window->onBackground = onBackground;
-    copyTitle(window, title);
 
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
         destroyWindow(window);
@@ -344,20 +289,12 @@ HDC GetDC(HWND window) {
     return w ? &w->dc : nullptr;
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-    PlatformWindow* w = liveWindow(window);
-    if (w && message == WM_CLOSE) {
-        destroyWindow(w);
-    }
-    return 0;
-}
-
 BOOL SetWindowTextA(HWND window, const char* text) {
     PlatformWindow* w = liveWindow(window);
     if (!w) {
         return 0;
     }
-    copyTitle(w, text);
+    setTitle(*w, text);
     if (w->sdlWindow) {
         SDL_SetWindowTitle(w->sdlWindow, w->title);
     }
@@ -391,8 +328,6 @@ void platformResetWindows() {
             window = PlatformWindow{};
         }
     }
-    for (ClassEntry& entry : classTable) {
-        entry = ClassEntry{};
-    }
-    purgeMessages(nullptr);
+    resetWindowClasses();
+    resetQueue();
 }

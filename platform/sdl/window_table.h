@@ -5,30 +5,17 @@
 
 #include <SDL.h>
 
+#include "platform/emulated/window.h"
 #include "platform/platform.h"
 
-struct PlatformDeviceContext {
-    PlatformWindow* window;
-};
-
-struct PlatformWindow {
-    bool used;
-    WNDPROC procedure;
-    UINT classStyle;
-    int x, y;          // requested position, CW_USEDEFAULT for the system's choice
-    int width, height; // requested outer size
-    char title[256];
+struct PlatformWindow : EmulatedWindow {
+    int x, y;              // requested position, CW_USEDEFAULT for the system's choice
+    int width, height;     // requested outer size
     SDL_Window* sdlWindow; // made when the pixel format is set
-    bool hasPixelFormat;
     PIXELFORMATDESCRIPTOR pixelFormat;
-    PlatformDeviceContext dc;
-    bool visible;
-    bool needsPaint;
     bool minimized;
-    bool hiddenBySystem; // unmapped by the window system since it was shown
-    bool sizeReported;   // a WM_SIZE has been sent
-    WPARAM reportedKind; // its kind and size, to skip repeats of the same report
-    int reportedWidth, reportedHeight;
+    bool hiddenBySystem;    // unmapped by the window system since it was shown
+    WPARAM reportedKind;    // the kind of the last WM_SIZE, to skip repeats of the same report
     bool coversScreen;      // fullscreen made by the layer itself, where no window manager can
     SDL_Rect windowedPlace; // the window's place before that, to go back to
     unsigned long parentId; // a child window's parent, an X window of another program or the root

@@ -6,6 +6,7 @@
 #include <GL/glu.h>
 
 #include "platform/web/page.h"
+#include "platform/web/page_boundary.h"
 
 namespace {
 
@@ -192,32 +193,32 @@ void gluOrtho2D(GLdouble left, GLdouble right, GLdouble bottom, GLdouble top) {
 
 void glEnable(GLenum capability) {
     glSubsetFlush();
-    emberletGlSet(0, int(capability), 0);
+    emberletGlSet(PageGlEnable, int(capability), 0);
 }
 
 void glDisable(GLenum capability) {
     glSubsetFlush();
-    emberletGlSet(1, int(capability), 0);
+    emberletGlSet(PageGlDisable, int(capability), 0);
 }
 
 void glBlendFunc(GLenum source, GLenum destination) {
     glSubsetFlush();
-    emberletGlSet(2, int(source), int(destination));
+    emberletGlSet(PageGlBlendFunc, int(source), int(destination));
 }
 
 void glCullFace(GLenum face) {
     glSubsetFlush();
-    emberletGlSet(3, int(face), 0);
+    emberletGlSet(PageGlCullFace, int(face), 0);
 }
 
 void glDepthFunc(GLenum function) {
     glSubsetFlush();
-    emberletGlSet(4, int(function), 0);
+    emberletGlSet(PageGlDepthFunc, int(function), 0);
 }
 
 void glClear(GLbitfield mask) {
     glSubsetFlush();
-    emberletGlSet(5, int(mask), 0);
+    emberletGlSet(PageGlClear, int(mask), 0);
 }
 
 void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {

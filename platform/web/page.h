@@ -1,4 +1,4 @@
-// The page's side of the web home (library_emberlet.js), as the home's sources call it: the
+// The page's side of the web home (library_*.js), as the home's sources call it: the
 // event queue, the waits that suspend the program (-sASYNCIFY) until the page has news, the
 // dialog, the title, the screen's size, the clock, the end state and WebGL 1; the canvas's
 // size and the page's visibility come from Emscripten's html5.h. Only platform/web/ includes
@@ -12,7 +12,9 @@ void emberletStart();
 // The address's query as long options, one a line: `--fps=30\n--fullscreen`, in `out` when
 // it holds them; returns the bytes they take with the terminating NUL.
 int emberletAddressOptions(char* out, int size);
-int emberletNextEvent(int* out); // out: type, a, b, c
+// The oldest page event: its kind, flags and typed character in fields[0..2], a key event's
+// KeyboardEvent.key and .code in `key` and `code`; 0 when none waits.
+int emberletNextEvent(int* fields, char* key, int keySize, char* code, int codeSize);
 int emberletWait(int milliseconds);
 void emberletWaitFrame();
 int emberletMessageBox(const char* text, const char* caption, UINT flags);
@@ -29,7 +31,3 @@ void emberletGlDraw(const float* vertices, int count, const float* matrix);
 void emberletGlSet(int what, int a, int b);
 void emberletGlViewport(int x, int y, int width, int height);
 }
-
-// The page's event kinds, as emberletNextEvent gives them.
-enum PageEvent { KeyEvent = 1, ResizeEvent = 2, VisibilityEvent = 3 };
-constexpr int KeyRepeated = 1, KeyControl = 2, KeyAlt = 4, KeyMeta = 8;

@@ -1,18 +1,16 @@
-// Window classes and windows of the web home: the page's canvas is the one window, its size
+// Windows of the web home: the page's canvas is the one window, its size
 // the canvas's in device pixels; the title is the page's title.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cmath>
-#include <cstring>
 
 #include "platform/additions.h"
+#include "platform/emulated/queue.h"
+#include "platform/emulated/window_classes.h"
 #include "platform/web/gl_context.h"
-#include "platform/web/messages.h"
 #include "platform/web/page.h"
 #include "platform/web/window_table.h"
-
-struct PlatformCursor {};
 
 PlatformWindow windowTable[MaxWindows];
 
@@ -20,23 +18,10 @@ namespace {
 
 bool startFullscreen = false; // from the settings: fullscreen as the window is first shown
 
-struct ClassEntry {
-    bool used;
-    char name[64];
-    WNDPROC procedure;
-    UINT style;
-};
-constexpr int MaxClasses = 4;
-ClassEntry classTable[MaxClasses];
-PlatformCursor arrowCursor;
 const char CanvasSelector[] = "#canvas";
-PlatformWindow desktopWindow = {true,  true, nullptr, 0,     "", {nullptr},
-                                false, true, false,   false, 0,  0};
-
-void copyTitle(char* to, const char* from) {
-    std::strncpy(to, from ? from : "", 255);
-    to[255] = '\0';
-}
+// In use and shown from the start.
+PlatformWindow desktopWindow = {{true, nullptr, 0, "", {nullptr}, false, true, false, false, 0, 0},
+                                true};
 
 // The canvas's CSS size times the device's pixel ratio, sharp on high-density screens; its
 // drawing buffer is made that size.
@@ -115,50 +100,20 @@ void reportSize(PlatformWindow* window) {
 void destroyWindow(PlatformWindow* window) {
     window->procedure(window, WM_DESTROY, 0, 0);
     releaseContextsOf(window);
-    purgeMessages(window);
+    purgeWindowMessages(window);
     window->used = false;
-}
-
-HCURSOR LoadCursorA(HINSTANCE, const char*) {
-    return &arrowCursor;
-}
-
-ATOM RegisterClassA(const WNDCLASSA* windowClass) {
-    if (!windowClass || !windowClass->lpfnWndProc || !windowClass->lpszClassName) {
-        return 0;
-    }
-    for (int i = 0; i < MaxClasses; ++i) {
-        if (!classTable[i].used) {
-            classTable[i].used = true;
-            std::strncpy(classTable[i].name, windowClass->lpszClassName, 63);
-            classTable[i].name[63] = '\0';
-            classTable[i].procedure = windowClass->lpfnWndProc;
-            classTable[i].style = windowClass->style;
-            return ATOM(i + 1);
-        }
-    }
-    return 0;
 }
 
 HWND CreateWindowExA(DWORD, const char* className, const char* title, DWORD style, int, int, int,
                      int, HWND, HMENU, HINSTANCE, void*) {
-    const ClassEntry* found = nullptr;
-    for (const ClassEntry& entry : classTable) {
-        if (entry.used && className && std::strcmp(entry.name, className) == 0) {
-            found = &entry;
-        }
-    }
+    const WNDCLASSA* found = findWindowClass(className);
     // A child of another program's window has no meaning in a page; the canvas is taken once.
     if (!found || (style & WS_CHILD) != 0 || canvasWindow() != nullptr) {
         return nullptr;
     }
     PlatformWindow* window = &windowTable[0];
     *window = PlatformWindow{};
-    window->used = true;
-    window->procedure = found->procedure;
-    window->classStyle = found->style;
-    window->dc.window = window;
-    copyTitle(window->title, title);
+    startWindow(*window, window, *found, title);
     emberletSetTitle(window->title);
     if (window->procedure(window, WM_CREATE, 0, 0) == -1) {
         destroyWindow(window);
@@ -246,20 +201,12 @@ HDC GetDC(HWND window) {
     return found && !found->desktop ? &found->dc : nullptr;
 }
 
-LRESULT DefWindowProcA(HWND window, UINT message, WPARAM, LPARAM) {
-    PlatformWindow* found = liveWindow(window);
-    if (message == WM_CLOSE && found && !found->desktop) {
-        destroyWindow(found);
-    }
-    return 0;
-}
-
 BOOL SetWindowTextA(HWND window, const char* text) {
     PlatformWindow* found = liveWindow(window);
     if (!found || found->desktop) {
         return 0;
     }
-    copyTitle(found->title, text);
+    setTitle(*found, text);
     emberletSetTitle(found->title);
     return 1;
 }

@@ -3,24 +3,11 @@
 // platform/web/ includes this header.
 #pragma once
 
+#include "platform/emulated/window.h"
 #include "platform/platform.h"
 
-struct PlatformDeviceContext {
-    PlatformWindow* window;
-};
-
-struct PlatformWindow {
-    bool used;
+struct PlatformWindow : EmulatedWindow {
     bool desktop; // the stand-in for the desktop: the screen, never drawn
-    WNDPROC procedure;
-    UINT classStyle;
-    char title[256];
-    PlatformDeviceContext dc;
-    bool hasPixelFormat;
-    bool visible;
-    bool needsPaint;
-    bool sizeReported;
-    int reportedWidth, reportedHeight;
 };
 
 // The page has one canvas: one window at a time draws into it.

@@ -1,4 +1,4 @@
-// The message queue fed from SDL events headless: order, size, key translation and the wait.
+// The message queue fed from SDL events headless: order, key translation and the wait.
 #include <cstring>
 
 #include "platform_fixture.h"
@@ -32,21 +32,6 @@ TEST_F(PlatformTest, PostedMessagesComeInOrderThenQuitThenPaint) {
     InvalidateRect(window, nullptr, 0);
     ASSERT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 1);
     EXPECT_EQ(message.message, WM_PAINT) << "invalidation brings paint back";
-}
-
-TEST_F(PlatformTest, QueueHasAFixedSizeAndRefusesMoreWithoutLosingWhatItHolds) {
-    HWND window = create();
-    int accepted = 0;
-    while (accepted < 10000 && PostMessageA(window, WM_CHAR, WPARAM(accepted), 0)) {
-        ++accepted;
-    }
-    EXPECT_EQ(accepted, 256) << "the queue holds 256 messages";
-    MSG message;
-    for (int i = 0; i < accepted; ++i) {
-        ASSERT_EQ(PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE), 1);
-        ASSERT_EQ(message.wParam, WPARAM(i)) << "in posting order";
-    }
-    EXPECT_EQ(PostMessageA(window, WM_CHAR, 1, 0), 1) << "room again once taken";
 }
 
 TEST_F(PlatformTest, KeyPressesTranslateToOneCharacterEach) {

@@ -382,6 +382,14 @@ const cases = {
     await page.keyboard.press('F11');
     await wait(true).catch(() => {});
     check((await state()).element === 'canvas', 'F11 did not bring fullscreen back');
+    // F11 held: the key's repeats (KeyboardEvent.repeat) switch nothing more.
+    await page.keyboard.down('F11');
+    await wait(false).catch(() => {});
+    await page.keyboard.down('F11');
+    await page.keyboard.down('F11');
+    await page.keyboard.up('F11');
+    await sleep(500);
+    check((await state()).element === null, 'a held F11 switched again as it repeated');
   },
 
   // Options in the address that end the run before the help box: a wrong one with status 2

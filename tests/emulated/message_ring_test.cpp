@@ -1,7 +1,7 @@
 // The ring of posted messages: messages leave in the order they came, with what their home noted;
 // a full ring refuses a message and loses none; taking one window's message or purging one
 // window's messages leaves the others in order, wherever the ring's start has moved to.
-#include "platform/message_ring.h"
+#include "platform/emulated/message_ring.h"
 
 #include <gtest/gtest.h>
 
@@ -16,14 +16,21 @@ HWND windowOf(char letter) {
     return letter == '_' ? nullptr : reinterpret_cast<HWND>(uintptr_t(letter));
 }
 
+// The filter of one window's messages; '_' stands for every window's and the thread's.
+MessageFilter filterFor(char letter) {
+    MessageFilter filter;
+    filter.window = windowOf(letter);
+    return filter;
+}
+
 std::string nameOf(const MSG& message) {
     const char letter = message.hwnd ? char(reinterpret_cast<uintptr_t>(message.hwnd)) : '_';
     return letter + std::to_string(message.wParam);
 }
 
+// Message n is numbered WM_USER + n, so that a filter can pick numbers.
 QueuedMessage messageFor(char letter, int number) {
-    return {MSG{windowOf(letter), 0x0400, WPARAM(number), 0, 0, {0, 0}}, 0,
-            -1}; // a WM_USER message
+    return {MSG{windowOf(letter), UINT(0x0400 + number), WPARAM(number), 0, 0, {0, 0}}, 0, -1};
 }
 
 // A ring whose start has been moved on by `moved` messages posted and taken, holding `messages`.
@@ -31,7 +38,7 @@ void fill(MessageRing& ring, int moved, const std::string& messages) {
     QueuedMessage taken;
     for (int i = 0; i < moved; ++i) {
         ASSERT_TRUE(ringPost(ring, messageFor('z', 0)));
-        ASSERT_TRUE(ringTake(ring, nullptr, &taken));
+        ASSERT_TRUE(ringTake(ring, {}, &taken));
     }
     std::istringstream in(messages);
     std::string name;
@@ -44,7 +51,7 @@ void fill(MessageRing& ring, int moved, const std::string& messages) {
 std::string drain(MessageRing& ring) {
     std::string names;
     QueuedMessage taken;
-    while (ringTake(ring, nullptr, &taken)) {
+    while (ringTake(ring, {}, &taken)) {
         names += (names.empty() ? "" : " ") + nameOf(taken.message);
     }
     return names;
@@ -77,12 +84,12 @@ TEST(MessageRingTest, MessagesLeaveInOrderWithWhatTheirHomeNoted) {
     fill(ring, 0, "b2 a3");
 
     QueuedMessage seen;
-    ASSERT_TRUE(ringPeek(ring, nullptr, &seen));
+    ASSERT_TRUE(ringPeek(ring, {}, &seen));
     EXPECT_EQ(seen.message.wParam, WPARAM('X')) << "a peek shows the oldest";
     EXPECT_EQ(ring.count, 3) << "and leaves it in the ring";
 
     QueuedMessage taken;
-    ASSERT_TRUE(ringTake(ring, nullptr, &taken));
+    ASSERT_TRUE(ringTake(ring, {}, &taken));
     EXPECT_EQ(taken.message.hwnd, key.message.hwnd);
     EXPECT_EQ(taken.message.message, key.message.message);
     EXPECT_EQ(taken.message.wParam, key.message.wParam);
@@ -90,7 +97,7 @@ TEST(MessageRingTest, MessagesLeaveInOrderWithWhatTheirHomeNoted) {
     EXPECT_EQ(taken.modifiers, 0x41) << "the modifiers noted with the key";
     EXPECT_EQ(taken.character, 'x') << "the character noted with the key";
     EXPECT_EQ(drain(ring), "b2 a3");
-    EXPECT_FALSE(ringPeek(ring, nullptr, &seen)) << "an empty ring has nothing to show";
+    EXPECT_FALSE(ringPeek(ring, {}, &seen)) << "an empty ring has nothing to show";
 }
 
 // A full ring refuses the next message and keeps all it holds; once one is taken, there is
@@ -111,7 +118,7 @@ TEST(MessageRingTest, FullRingRefusesAndLosesNothing) {
         EXPECT_EQ(ring.count, MessageRing::Capacity);
 
         QueuedMessage taken;
-        ASSERT_TRUE(ringTake(ring, nullptr, &taken));
+        ASSERT_TRUE(ringTake(ring, {}, &taken));
         EXPECT_EQ(nameOf(taken.message), "a0");
         EXPECT_TRUE(ringPost(ring, messageFor('b', 1))) << "taking one makes room for one";
         EXPECT_FALSE(ringPost(ring, messageFor('b', 2))) << "and only one";
@@ -144,9 +151,9 @@ TEST(MessageRingTest, TakeForOneWindowKeepsTheOthersInOrder) {
             const int count = ring.count;
             QueuedMessage seen;
             QueuedMessage taken;
-            const bool shown = ringPeek(ring, windowOf(c.window), &seen);
+            const bool shown = ringPeek(ring, filterFor(c.window), &seen);
             EXPECT_EQ(ring.count, count) << "a peek takes nothing";
-            ASSERT_EQ(ringTake(ring, windowOf(c.window), &taken), c.taken != nullptr);
+            ASSERT_EQ(ringTake(ring, filterFor(c.window), &taken), c.taken != nullptr);
             ASSERT_EQ(shown, c.taken != nullptr);
             if (c.taken) {
                 EXPECT_EQ(nameOf(seen.message), c.taken);
@@ -154,6 +161,37 @@ TEST(MessageRingTest, TakeForOneWindowKeepsTheOthersInOrder) {
             }
             EXPECT_EQ(drainAfterNewMessage(ring), withNewMessage(c.left))
                 << "the rest in order, and a new message after them";
+        }
+    }
+}
+
+// The thread's messages alone (PeekMessageA's -1), a range of numbers, or both: the first
+// message through is taken, the rest stay in order.
+TEST(MessageRingTest, FilterPicksTheThreadsMessagesAndARangeOfNumbers) {
+    struct Case {
+        const char* what;
+        MessageFilter filter;
+        const char* taken; // nullptr: none passes
+        const char* left;
+    };
+    const Case cases[] = {
+        {"the thread's", {nullptr, true, 0, 0}, "_2", "a1 b3 _4"},
+        {"numbers 3 to 4 of any window", {nullptr, false, 0x403, 0x404}, "b3", "a1 _2 _4"},
+        {"numbers 3 to 4 of the thread", {nullptr, true, 0x403, 0x404}, "_4", "a1 _2 b3"},
+        {"window a's numbers 2 to 4", {windowOf('a'), false, 0x402, 0x404}, nullptr, "a1 _2 b3 _4"},
+        {"window b's number 3 alone", {windowOf('b'), false, 0x403, 0x403}, "b3", "a1 _2 _4"},
+    };
+    for (const int start : Starts) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + ", ring started at slot " + std::to_string(start));
+            MessageRing ring;
+            fill(ring, start, "a1 _2 b3 _4");
+            QueuedMessage taken;
+            ASSERT_EQ(ringTake(ring, c.filter, &taken), c.taken != nullptr);
+            if (c.taken) {
+                EXPECT_EQ(nameOf(taken.message), c.taken);
+            }
+            EXPECT_EQ(drain(ring), c.left);
         }
     }
 }

@@ -1,6 +1,6 @@
 // The fixed ring of posted messages: the oldest at the head, the newest behind it; a message
 // taken out of the middle closes up, so the rest stay in the order they were posted.
-#include "platform/message_ring.h"
+#include "platform/emulated/message_ring.h"
 
 namespace {
 
@@ -8,11 +8,11 @@ int slot(const MessageRing& ring, int index) {
     return (ring.head + index) % MessageRing::Capacity;
 }
 
-// The place, counted from the oldest, of the first message for `window` (any when null); -1
-// when there is none.
-int find(const MessageRing& ring, HWND window) {
+// The place, counted from the oldest, of the first message the filter lets through; -1 when
+// there is none.
+int find(const MessageRing& ring, const MessageFilter& filter) {
     for (int i = 0; i < ring.count; ++i) {
-        if (!window || ring.entries[slot(ring, i)].message.hwnd == window) {
+        if (filterPasses(filter, ring.entries[slot(ring, i)].message)) {
             return i;
         }
     }
@@ -20,6 +20,17 @@ int find(const MessageRing& ring, HWND window) {
 }
 
 } // namespace
+
+bool filterPasses(const MessageFilter& filter, const MSG& message) {
+    if (filter.threadOnly ? message.hwnd != nullptr
+                          : filter.window != nullptr && message.hwnd != filter.window) {
+        return false;
+    }
+    if (filter.first == 0 && filter.last == 0) {
+        return true;
+    }
+    return message.message >= filter.first && message.message <= filter.last;
+}
 
 bool ringPost(MessageRing& ring, const QueuedMessage& entry) {
     if (ring.count == MessageRing::Capacity) {
@@ -30,8 +41,8 @@ bool ringPost(MessageRing& ring, const QueuedMessage& entry) {
     return true;
 }
 
-bool ringPeek(const MessageRing& ring, HWND window, QueuedMessage* entry) {
-    const int at = find(ring, window);
+bool ringPeek(const MessageRing& ring, const MessageFilter& filter, QueuedMessage* entry) {
+    const int at = find(ring, filter);
     if (at < 0) {
         return false;
     }
@@ -39,8 +50,8 @@ bool ringPeek(const MessageRing& ring, HWND window, QueuedMessage* entry) {
     return true;
 }
 
-bool ringTake(MessageRing& ring, HWND window, QueuedMessage* entry) {
-    const int at = find(ring, window);
+bool ringTake(MessageRing& ring, const MessageFilter& filter, QueuedMessage* entry) {
+    const int at = find(ring, filter);
     if (at < 0) {
         return false;
     }
