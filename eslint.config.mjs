@@ -70,6 +70,4 @@ export default [
     languageOptions: {globals: {...globals.node, ...globals.browser}},
   },
   ...libraryFiles.map(libraryConfig),
-  // Still in the older syntax, until its rewrite lands.
-  {files: ['platform/web/library_emberlet.js'], rules: {'no-var': 'off'}},
 ];

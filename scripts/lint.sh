@@ -59,8 +59,6 @@ mapfile -t js_files < <({ git ls-files --cached --others --exclude-standard -- '
     eslint.config.mjs 2>/dev/null ||
     find platform/web packaging/web scripts tests/web bench eslint.config.mjs -maxdepth 1 -type f \
         \( -name '*.js' -o -name '*.js.in' -o -name '*.mjs' \); } | LC_ALL=C sort -u)
-# Not yet in the formatter's layout: the web home's library, being rewritten.
-js_unformatted=(platform/web/library_emberlet.js)
 
 echo "== shellcheck: ${#shell_files[@]} files, with .shellcheckrc"
 rc=0
@@ -74,14 +72,10 @@ if [ ${#format_files[@]} -gt 0 ]; then
 fi
 report clang-format $rc
 
-formatted_js=()
-for f in "${js_files[@]}"; do
-    [[ " ${js_unformatted[*]} " == *" $f "* ]] || formatted_js+=("$f")
-done
-echo "== clang-format, JavaScript: ${#formatted_js[@]} files (not: ${js_unformatted[*]})"
+echo "== clang-format, JavaScript: ${#js_files[@]} files"
 rc=0
 formatted=$(mktemp)
-for f in "${formatted_js[@]}"; do
+for f in "${js_files[@]}"; do
     # A template (name.js.in) is formatted as the file it makes.
     clang-format --assume-filename="${f%.in}" <"$f" >"$formatted" &&
         diff -u --label "$f" --label "$f, formatted" "$f" "$formatted" || rc=1

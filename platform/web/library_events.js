@@ -55,13 +55,18 @@ mergeInto(LibraryManager.library, {
   },
 
   emberletStart__deps: ['$EMB', '$PAGE'],
-  emberletStart: function () {
+  emberletStart: function() {
     EMB.canvas = document.getElementById('canvas');
     window.addEventListener('keydown', (e) => {
       if (EMB.boxOpen) return; // the dialog answers its own keys
       if (e.key === ' ' || e.key === 'Enter' || e.key === 'F11') e.preventDefault();
-      EMB.push({kind: PAGE.event.key, flags: EMB.keyFlags(e), character: -1, key: e.key || '',
-                code: e.code || ''});
+      EMB.push({
+        kind: PAGE.event.key,
+        flags: EMB.keyFlags(e),
+        character: -1,
+        key: e.key || '',
+        code: e.code || ''
+      });
     });
     const resized = () => EMB.pushKind(PAGE.event.resize);
     window.addEventListener('resize', resized);
@@ -69,23 +74,25 @@ mergeInto(LibraryManager.library, {
     // A new pixel ratio (another screen, the zoom) may leave the page's size as it was.
     const watchRatio = () => {
       if (!window.matchMedia) return;
-      matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
-        resized();
-        watchRatio();
-      }, {once: true});
+      matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`)
+          .addEventListener('change', () => {
+            resized();
+            watchRatio();
+          }, {once: true});
     };
     watchRatio();
     document.addEventListener('visibilitychange', () => EMB.pushKind(PAGE.event.visibility));
     // The page's own controls (the touch bar) type the command characters.
     window.emberletType = (code) => {
-      if (!EMB.boxOpen) EMB.push({kind: PAGE.event.typed, flags: 0, character: code, key: '', code: ''});
+      if (!EMB.boxOpen)
+        EMB.push({kind: PAGE.event.typed, flags: 0, character: code, key: '', code: ''});
     };
   },
 
   // Takes the oldest event: kind, flags and character into fields[0..2], a key event's key and
   // code into the two buffers; 0 when none waits.
   emberletNextEvent__deps: ['$EMB'].concat(emberletRuntimeDeps(['$stringToUTF8'])),
-  emberletNextEvent: function (fields, key, keySize, code, codeSize) {
+  emberletNextEvent: function(fields, key, keySize, code, codeSize) {
     const e = EMB.events.shift();
     if (!e) return 0;
     HEAP32[fields >> 2] = e.kind;
@@ -99,7 +106,7 @@ mergeInto(LibraryManager.library, {
   // Sleeps until an event waits (1, at once if one does) or `ms` have passed (0); ms < 0
   // waits without a timer.
   emberletWait__deps: ['$EMB'],
-  emberletWait: function (ms) {
+  emberletWait: function(ms) {
     return Asyncify.handleSleep((wakeUp) => {
       if (EMB.events.length) {
         wakeUp(1);
@@ -119,7 +126,7 @@ mergeInto(LibraryManager.library, {
   // A test may hand a `grab` callback (the frame as a PNG address, taken before the browser
   // shows it), at frame `grabAt` or the next one, and hold the run on frame `stopAt`.
   emberletWaitFrame__deps: ['$EMB'],
-  emberletWaitFrame: function () {
+  emberletWaitFrame: function() {
     // Asyncify calls this again as the program resumes: only the first call's callback runs.
     return Asyncify.handleSleep((wakeUp) => {
       window.emberletFrames = ++EMB.swaps;

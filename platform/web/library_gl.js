@@ -17,15 +17,18 @@ mergeInto(LibraryManager.library, {
         const s = gl.createShader(type);
         gl.shaderSource(s, source);
         gl.compileShader(s);
-        const failure = gl.getShaderParameter(s, gl.COMPILE_STATUS) ? '' :
+        const failure = gl.getShaderParameter(s, gl.COMPILE_STATUS) ?
+            '' :
             `the ${name} shader: ${gl.getShaderInfoLog(s) || 'no log'}`;
         return {s, failure};
       };
-      const vertex = shader(gl.VERTEX_SHADER, 'vertex',
-          'attribute vec3 position; attribute vec4 color; uniform mat4 transform;' +
-          'varying vec4 shade; void main() { shade = color;' +
-          ' gl_Position = transform * vec4(position, 1.0); }');
-      const fragment = shader(gl.FRAGMENT_SHADER, 'fragment',
+      const vertex =
+          shader(gl.VERTEX_SHADER, 'vertex',
+                 'attribute vec3 position; attribute vec4 color; uniform mat4 transform;' +
+                     'varying vec4 shade; void main() { shade = color;' +
+                     ' gl_Position = transform * vec4(position, 1.0); }');
+      const fragment = shader(
+          gl.FRAGMENT_SHADER, 'fragment',
           'precision mediump float; varying vec4 shade; void main() { gl_FragColor = shade; }');
       if (vertex.failure || fragment.failure) {
         return [vertex.failure, fragment.failure].filter((f) => f).join('; ');
@@ -46,14 +49,20 @@ mergeInto(LibraryManager.library, {
       gl.enableVertexAttribArray(1);
       gl.vertexAttribPointer(0, 3, gl.FLOAT, false, 28, 0);
       gl.vertexAttribPointer(1, 4, gl.FLOAT, false, 28, 12);
-      EMBGL.state = {transform: gl.getUniformLocation(program, 'transform'), size: 0, matrixAt: 0,
-                     matrix: null, verticesAt: 0, views: null};
+      EMBGL.state = {
+        transform: gl.getUniformLocation(program, 'transform'),
+        size: 0,
+        matrixAt: 0,
+        matrix: null,
+        verticesAt: 0,
+        views: null
+      };
       return '';
     },
   },
 
   emberletGlCreate__deps: ['$EMB', '$EMBGL', '$PAGE'],
-  emberletGlCreate: function (depth) {
+  emberletGlCreate: function(depth) {
     // The browser says why it made no context in this event, during getContext.
     let detail = '';
     const creationError = (e) => {
@@ -61,8 +70,14 @@ mergeInto(LibraryManager.library, {
     };
     const canvas = EMB.canvas;
     canvas.addEventListener('webglcontextcreationerror', creationError);
-    const gl = canvas.getContext('webgl', {alpha: false, depth: depth > 0, stencil: false,
-        antialias: false, premultipliedAlpha: false, preserveDrawingBuffer: false});
+    const gl = canvas.getContext('webgl', {
+      alpha: false,
+      depth: depth > 0,
+      stencil: false,
+      antialias: false,
+      premultipliedAlpha: false,
+      preserveDrawingBuffer: false
+    });
     canvas.removeEventListener('webglcontextcreationerror', creationError);
     if (!gl) {
       if (window.emberletCause) window.emberletCause('This browser offers no WebGL', detail);
@@ -93,7 +108,8 @@ mergeInto(LibraryManager.library, {
           return;
         }
         const kept = EMBGL.kept;
-        for (const cap in kept.enabled) if (kept.enabled[cap]) EMBGL.gl.enable(+cap);
+        for (const cap in kept.enabled)
+          if (kept.enabled[cap]) EMBGL.gl.enable(+cap);
         for (const call in kept.calls) EMBGL.gl[call](...kept.calls[call]);
         EMBGL.lost = false;
         console.warn('emberlet: the WebGL context is restored');
@@ -105,18 +121,18 @@ mergeInto(LibraryManager.library, {
 
   // True while the WebGL context is lost.
   emberletGlLost__deps: ['$EMBGL'],
-  emberletGlLost: function () {
+  emberletGlLost: function() {
     return EMBGL.lost ? 1 : 0;
   },
 
   emberletGlDelete__deps: ['$EMBGL'],
-  emberletGlDelete: function () {
+  emberletGlDelete: function() {
     EMBGL.gl = null;
   },
 
   // Draws `count` vertices of 7 floats (x y z r g b a) as triangles under the 4x4 matrix.
   emberletGlDraw__deps: ['$EMBGL'],
-  emberletGlDraw: function (vertices, count, matrix) {
+  emberletGlDraw: function(vertices, count, matrix) {
     const gl = EMBGL.gl;
     const s = EMBGL.state;
     if (!gl) return;
@@ -149,24 +165,42 @@ mergeInto(LibraryManager.library, {
   // The fixed-function state that WebGL keeps as OpenGL does (the same enum values), kept to be
   // set again on a restored context.
   emberletGlSet__deps: ['$EMBGL', '$PAGE'],
-  emberletGlSet: function (what, a, b) {
+  emberletGlSet: function(what, a, b) {
     const gl = EMBGL.gl;
     const kept = EMBGL.kept;
     const setting = PAGE.glSetting;
     if (!gl) return;
     switch (what) {
-      case setting.enable: gl.enable(a); kept.enabled[a] = true; break;
-      case setting.disable: gl.disable(a); kept.enabled[a] = false; break;
-      case setting.blendFunc: gl.blendFunc(a, b); kept.calls.blendFunc = [a, b]; break;
-      case setting.cullFace: gl.cullFace(a); kept.calls.cullFace = [a]; break;
-      case setting.depthFunc: gl.depthFunc(a); kept.calls.depthFunc = [a]; break;
-      case setting.clear: gl.clear(a); break;
-      default: break;
+      case setting.enable:
+        gl.enable(a);
+        kept.enabled[a] = true;
+        break;
+      case setting.disable:
+        gl.disable(a);
+        kept.enabled[a] = false;
+        break;
+      case setting.blendFunc:
+        gl.blendFunc(a, b);
+        kept.calls.blendFunc = [a, b];
+        break;
+      case setting.cullFace:
+        gl.cullFace(a);
+        kept.calls.cullFace = [a];
+        break;
+      case setting.depthFunc:
+        gl.depthFunc(a);
+        kept.calls.depthFunc = [a];
+        break;
+      case setting.clear:
+        gl.clear(a);
+        break;
+      default:
+        break;
     }
   },
 
   emberletGlViewport__deps: ['$EMBGL'],
-  emberletGlViewport: function (x, y, w, h) {
+  emberletGlViewport: function(x, y, w, h) {
     if (!EMBGL.gl) return;
     EMBGL.gl.viewport(x, y, w, h);
     EMBGL.kept.calls.viewport = [x, y, w, h];

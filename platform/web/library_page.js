@@ -4,7 +4,7 @@
 
 mergeInto(LibraryManager.library, {
   emberletAddressOptions__deps: emberletRuntimeDeps(['$stringToUTF8', '$lengthBytesUTF8']),
-  emberletAddressOptions: function (out, size) {
+  emberletAddressOptions: function(out, size) {
     const words = [];
     new URLSearchParams(location.search).forEach((value, key) => {
       words.push(value === '' ? `--${key}` : `--${key}=${value}`);
@@ -19,7 +19,7 @@ mergeInto(LibraryManager.library, {
   // button (ENTER is OK when no button has the focus), ESC is Cancel. IDOK 1, IDCANCEL 2.
   // The times it was shown and answered, and of the first frame, are kept for the benchmark.
   emberletMessageBox__deps: ['$EMB'].concat(emberletRuntimeDeps(['$UTF8ToString'])),
-  emberletMessageBox: function (textAddress, captionAddress, flags) {
+  emberletMessageBox: function(textAddress, captionAddress, flags) {
     const text = UTF8ToString(textAddress);
     const caption = UTF8ToString(captionAddress);
     return Asyncify.handleSleep((wakeUp) => {
@@ -74,11 +74,11 @@ mergeInto(LibraryManager.library, {
 
   // While the context is lost the title says so, and no rate.
   emberletSetTitle__deps: ['$EMBGL'].concat(emberletRuntimeDeps(['$UTF8ToString'])),
-  emberletSetTitle: function (text) {
+  emberletSetTitle: function(text) {
     if (!EMBGL.lost) document.title = UTF8ToString(text);
   },
 
-  emberletScreenSize: function (out) {
+  emberletScreenSize: function(out) {
     const ratio = window.devicePixelRatio || 1;
     HEAP32[out >> 2] = Math.round(screen.width * ratio);
     HEAP32[(out >> 2) + 1] = Math.round(screen.height * ratio);
@@ -87,14 +87,14 @@ mergeInto(LibraryManager.library, {
   // Milliseconds of performance.now(), or under a test clock of `step` seconds: 0 at the first
   // reading, then the time of the frame being drawn, (frames shown + 1) steps.
   emberletNow__deps: ['$EMB'],
-  emberletNow: function () {
+  emberletNow: function() {
     const test = window.emberletTest;
     if (test && test.step) return EMB.clockReads++ === 0 ? 0 : (EMB.swaps + 1) * test.step * 1000;
     return performance.now();
   },
 
   emberletSwitchFullscreen__deps: ['$EMB'],
-  emberletSwitchFullscreen: function () {
+  emberletSwitchFullscreen: function() {
     if (document.fullscreenElement) {
       document.exitFullscreen().catch(() => {});
     } else if (EMB.canvas.requestFullscreen) {
@@ -105,14 +105,14 @@ mergeInto(LibraryManager.library, {
   },
 
   // The end of the run: the status on the page for tests, and the page's one line.
-  emberletEnd: function (status) {
+  emberletEnd: function(status) {
     document.documentElement.setAttribute('data-exit-status', String(status));
     console.log(`emberlet: exit status ${status}`);
     if (window.emberletEnded) window.emberletEnded(status);
   },
 
   emberletDebug__deps: emberletRuntimeDeps(['$UTF8ToString']),
-  emberletDebug: function (text) {
+  emberletDebug: function(text) {
     console.debug(UTF8ToString(text));
   },
 });
