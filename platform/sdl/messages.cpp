@@ -8,6 +8,7 @@
 #include "platform/message_ring.h"
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
+#include "platform/sdl/display_servers.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/video.h"
@@ -212,7 +213,8 @@ void pumpEvents() {
         case SDL_QUIT:
             // With SDL's signal handlers off, SDL's Wayland driver sends this only when the
             // connection to the compositor is broken.
-            if (videoDriverIs("wayland")) {
+            if (currentDisplayServer() &&
+                currentDisplayServer()->lost == LostConnection::QuitEvent) {
                 endForLostDisplay();
             }
             closeEveryWindow();
