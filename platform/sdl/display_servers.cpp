@@ -30,9 +30,10 @@ const DisplayServer rows[] = {
      StartFullscreen::AfterCreation, BoxRoute::Zenity},
 };
 
-const DisplayServer& rowWith(bool DisplayServer::*property) {
+// The first row that `has` holds for (the first row when none does).
+template <typename Has> const DisplayServer& firstRow(Has has) {
     for (const DisplayServer& row : rows) {
-        if (row.*property) {
+        if (has(row)) {
             return row;
         }
     }
@@ -67,11 +68,11 @@ const DisplayServer* currentDisplayServer() {
 }
 
 const DisplayServer& moduleServer() {
-    return rowWith(&DisplayServer::modules);
+    return firstRow([](const DisplayServer& row) { return row.modules; });
 }
 
 const DisplayServer& backgroundServer() {
-    return rowWith(&DisplayServer::background);
+    return firstRow([](const DisplayServer& row) { return row.background; });
 }
 
 bool driverAllowed(const DisplayServer& server) {
