@@ -9,7 +9,6 @@
 #include "platform/sdl/display_connection.h"
 #include "platform/sdl/display_servers.h"
 #include "platform/sdl/end_signals.h"
-#include "platform/sdl/wayland_background.h"
 #include "platform/sdl/x11_display_connection.h"
 
 namespace {
@@ -17,9 +16,13 @@ namespace {
 // How many times the connection is read to find out whether it is still open.
 constexpr int ConnectionReads = 4;
 
-// The server whose connection the run has: the background's own, or SDL's.
+// The server of the home's own connection, where the run has one instead of SDL's.
+const DisplayServer* ownConnection = nullptr;
+
+// The server whose connection the run has: the home's own, or SDL's (the first row's, X's,
+// where SDL's driver has no server).
 const DisplayServer& connectedServer() {
-    const DisplayServer* server = backgroundOpen() ? &backgroundServer() : currentDisplayServer();
+    const DisplayServer* server = ownConnection ? ownConnection : currentDisplayServer();
     return server && server->variable ? *server : *displayServers().begin();
 }
 
@@ -36,6 +39,10 @@ void endForLostDisplay() {
     printError("emberlet: lost the connection to the display: %s=%s\n", server.variable,
                value ? value : server.unsetName);
     _exit(1);
+}
+
+void useOwnConnection(const DisplayServer& server) {
+    ownConnection = &server;
 }
 
 void checkDisplayConnection() {

@@ -151,6 +151,7 @@ int runOnBackground() {
     const char* display = named ? named : server.unsetName;
     switch (openBackground(DisplayAnswerMs, endForLostDisplay)) {
     case BackgroundStart::Opened:
+        useOwnConnection(server);
         break;
     case BackgroundStart::Silent:
         std::fprintf(stderr, "emberlet: cannot open a display: %s=%s does not answer (%d s)\n",
