@@ -54,8 +54,7 @@ void checkDisplayConnection() {
     // sends here (the table's LostConnection). SDL's Wayland pump reads nothing while events it
     // read before wait to be dispatched, so a few pumps are needed to reach the end of the
     // connection; none of them waits.
-    const DisplayServer* server = currentDisplayServer();
-    const bool quitIsLoss = server && server->lost == LostConnection::QuitEvent;
+    const bool quitIsLoss = quitMeansLostConnection();
     for (int pump = 0; pump < ConnectionReads; ++pump) {
         SDL_PumpEvents();
         if (quitIsLoss && SDL_PeepEvents(nullptr, 0, SDL_PEEKEVENT, SDL_QUIT, SDL_QUIT) > 0) {

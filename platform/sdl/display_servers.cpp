@@ -75,6 +75,11 @@ const DisplayServer& backgroundServer() {
     return firstRow([](const DisplayServer& row) { return row.background; });
 }
 
+bool quitMeansLostConnection() {
+    const DisplayServer* server = currentDisplayServer();
+    return server && server->lost == LostConnection::QuitEvent;
+}
+
 bool driverAllowed(const DisplayServer& server) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     return !requested || std::strstr(requested, server.driver) != nullptr;

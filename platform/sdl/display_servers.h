@@ -52,5 +52,7 @@ const DisplayServer* currentDisplayServer();
 // The server of a screen saver's module, and the server of the desktop's background.
 const DisplayServer& moduleServer();
 const DisplayServer& backgroundServer();
+// True when SDL's quit event means that the connection to the server SDL runs on has died.
+bool quitMeansLostConnection();
 // True when SDL_VIDEODRIVER (a list of names) lets SDL try `server`, or is not set.
 bool driverAllowed(const DisplayServer& server);

@@ -213,8 +213,7 @@ void pumpEvents() {
         case SDL_QUIT:
             // With SDL's signal handlers off, SDL's Wayland driver sends this only when the
             // connection to the compositor is broken.
-            if (currentDisplayServer() &&
-                currentDisplayServer()->lost == LostConnection::QuitEvent) {
+            if (quitMeansLostConnection()) {
                 endForLostDisplay();
             }
             closeEveryWindow();
