@@ -328,6 +328,159 @@ void takeSingleDashForms(int argc, char* argv[]) {
     }
 }
 
+// Windows' /? is --help, wherever it stands before "--".
+bool asksForHelpWindowsWay(int argc, char* argv[]) {
+    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        if (rowOf(HelpWord) && std::strcmp(argv[i], "/?") == 0) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// --fps's value, or the next word when it has none and that is no option: the cap it sets, or
+// with no value at all the switch that shows the rate. RunProgram, or the status for a wrong
+// value.
+int readFps(int argc, char* argv[], Settings& result, bool& rateGiven) {
+    // X11's --fps with no value of its own takes the next word unless that is another
+    // option; with none it is the switch that shows the rate.
+    const char* value = optarg;
+    if (!value && optind < argc && argv[optind][0] != '-') {
+        value = argv[optind++];
+    }
+    if (!value) {
+        result.showFrameRate = true;
+        return RunProgram;
+    }
+    uint64_t rate = 0;
+    if (!readWholeNumber(value, 1, 1000, false, rate)) {
+        std::fprintf(errors, "emberlet: --fps takes frames a second from 1 to 1000, not '%s'\n",
+                     value);
+        return wrongCommandLine();
+    }
+    result.frameRate = int(rate);
+    rateGiven = true;
+    return RunProgram;
+}
+
+int readDelay(Settings& result, bool& rateGiven) {
+    uint64_t delay = 0;
+    if (!readWholeNumber(optarg, 0, 1000000, false, delay)) {
+        std::fprintf(errors, "emberlet: --delay takes microseconds from 0 to 1000000, not '%s'\n",
+                     optarg);
+        return wrongCommandLine();
+    }
+    result.frameRate = frameRateOfDelay(delay);
+    rateGiven = true;
+    return RunProgram;
+}
+
+int readWindowIdOption(Settings& result) {
+    uintptr_t id = 0;
+    if (!readWindowId(optarg, id)) {
+        std::fprintf(errors, "emberlet: --window-id takes an X window id, not '%s'\n", optarg);
+        return wrongCommandLine();
+    }
+    result.screensaver = true;
+    result.targetWindow = id;
+    result.targetSource = "--window-id";
+    return RunProgram;
+}
+
+// One option getopt_long gave: RunProgram to read on, or the status to stop with (after the
+// help, the version, or the line for a wrong option).
+int takeOption(int chosen, int argc, char* argv[], Settings& result, bool& rateGiven) {
+    switch (chosen) {
+    case FpsOption:
+        return readFps(argc, argv, result, rateGiven);
+    case NoFpsOption:
+        result.showFrameRate = false;
+        return RunProgram;
+    case DelayOption:
+        return readDelay(result, rateGiven);
+    case FullscreenOption:
+        result.fullscreen = true;
+        return RunProgram;
+    case WindowIdOption:
+        return readWindowIdOption(result);
+    case RootOption:
+        result.screensaver = true;
+        return RunProgram;
+    case HelpOption:
+        printUsage(output);
+        return printed();
+    case VersionOption:
+        std::fprintf(output, "emberlet %s\n", ProgramVersion);
+        return printed();
+    default:
+        return wrongOption(argv);
+    }
+}
+
+// Every option before the first word that is none, into `result`; such a word is unexpected.
+int readOptions(int argc, char* argv[], Settings& result, bool& rateGiven) {
+    optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
+    opterr = 0; // the one line that says what is wrong is wrongOption's, whatever getopt
+                // answers for it (':' or '?')
+    int chosen;
+    // "+": the reading stops at the first word that is no option, which is then unexpected.
+    // The program takes no such word, and without getopt's reordering of argv (which glibc,
+    // musl and mingw-w64 each do their own way) --fps's look at the next word sees the same
+    // word with every C library.
+    while ((chosen = getopt_long(argc, argv, "+:", offeredOptions, nullptr)) != -1) {
+        const int status = takeOption(chosen, argc, argv, result, rateGiven);
+        if (status != RunProgram) {
+            return status;
+        }
+    }
+    if (optind < argc) {
+        std::fprintf(errors, "emberlet: unexpected argument '%s'\n", argv[optind]);
+        return wrongCommandLine();
+    }
+    return RunProgram;
+}
+
+// A screen saver names the window it gives its modules in XSCREENSAVER_WINDOW; --window-id
+// comes first. Elsewhere no X window can be drawn into: the variable is as wrong as
+// --window-id.
+int readScreensaverWindow(Settings& result) {
+    const char* given = std::getenv("XSCREENSAVER_WINDOW");
+    const bool named = given && *given;
+    if (named && readingSystem == OptionSystem::Windows) {
+        std::fprintf(errors, "emberlet: XSCREENSAVER_WINDOW names an X window, which this "
+                             "program cannot draw into on Windows\n");
+        return wrongCommandLine();
+    }
+    if (named && readingSystem == OptionSystem::X11 && result.targetWindow == 0) {
+        uintptr_t id = 0;
+        if (!readWindowId(given, id)) {
+            std::fprintf(errors, "emberlet: XSCREENSAVER_WINDOW is not an X window id: '%s'\n",
+                         given);
+            return 1;
+        }
+        result.screensaver = true;
+        result.targetWindow = id;
+        result.targetSource = "XSCREENSAVER_WINDOW";
+    }
+    return RunProgram;
+}
+
+// A module fills the window it is given, so it has no window of its own to fill the screen,
+// and it draws at a screen saver's rate unless given one.
+int checkModuleSettings(Settings& result, bool rateGiven) {
+    if (result.screensaver && result.fullscreen) {
+        std::fprintf(errors,
+                     "emberlet: --fullscreen does not go with %s: a screen saver's module "
+                     "fills the window it is given\n",
+                     result.targetSource ? result.targetSource : "--root");
+        return wrongCommandLine();
+    }
+    if (result.screensaver && !rateGiven) {
+        result.frameRate = ScreensaverFrameRate;
+    }
+    return RunProgram;
+}
+
 } // namespace
 
 bool readWholeNumber(const char* text, uint64_t low, uint64_t high, bool hexadecimal,
@@ -380,130 +533,21 @@ int readCommandLineOf(OptionSystem which, int argc, char* argv[], Settings& resu
     readingSystem = which;
     layout = usageLayout;
     makeOptionTable();
-
-    // Windows' /? is --help, wherever it stands before "--".
-    for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
-        if (rowOf(HelpWord) && std::strcmp(argv[i], "/?") == 0) {
-            printUsage(output);
-            return printed();
-        }
+    if (asksForHelpWindowsWay(argc, argv)) {
+        printUsage(output);
+        return printed();
     }
-
     // xscreensaver's -root, -fps and the rest are --root, --fps: X11 takes both forms.
     if (readingSystem == OptionSystem::X11) {
         takeSingleDashForms(argc, argv);
     }
-
-    optind = 0; // 0, not 1: getopt also forgets where an earlier reading stopped
-    opterr = 0; // the one line that says what is wrong is wrongOption's, whatever getopt
-                // answers for it (':' or '?')
     bool rateGiven = false; // --fps=N or --delay, which a module's own rate gives way to
-    int chosen;
-    // "+": the reading stops at the first word that is no option, which is then unexpected.
-    // The program takes no such word, and without getopt's reordering of argv (which glibc,
-    // musl and mingw-w64 each do their own way) --fps's look at the next word sees the same
-    // word with every C library.
-    while ((chosen = getopt_long(argc, argv, "+:", offeredOptions, nullptr)) != -1) {
-        switch (chosen) {
-        case FpsOption: {
-            // X11's --fps with no value of its own takes the next word unless that is another
-            // option; with none it is the switch that shows the rate.
-            const char* value = optarg;
-            if (!value && optind < argc && argv[optind][0] != '-') {
-                value = argv[optind++];
-            }
-            if (!value) {
-                result.showFrameRate = true;
-                break;
-            }
-            uint64_t rate = 0;
-            if (!readWholeNumber(value, 1, 1000, false, rate)) {
-                std::fprintf(errors,
-                             "emberlet: --fps takes frames a second from 1 to 1000, not '%s'\n",
-                             value);
-                return wrongCommandLine();
-            }
-            result.frameRate = int(rate);
-            rateGiven = true;
-            break;
-        }
-        case NoFpsOption:
-            result.showFrameRate = false;
-            break;
-        case DelayOption: {
-            uint64_t delay = 0;
-            if (!readWholeNumber(optarg, 0, 1000000, false, delay)) {
-                std::fprintf(errors,
-                             "emberlet: --delay takes microseconds from 0 to 1000000, not '%s'\n",
-                             optarg);
-                return wrongCommandLine();
-            }
-            result.frameRate = frameRateOfDelay(delay);
-            rateGiven = true;
-            break;
-        }
-        case FullscreenOption:
-            result.fullscreen = true;
-            break;
-        case WindowIdOption: {
-            uintptr_t id = 0;
-            if (!readWindowId(optarg, id)) {
-                std::fprintf(errors, "emberlet: --window-id takes an X window id, not '%s'\n",
-                             optarg);
-                return wrongCommandLine();
-            }
-            result.screensaver = true;
-            result.targetWindow = id;
-            result.targetSource = "--window-id";
-            break;
-        }
-        case RootOption:
-            result.screensaver = true;
-            break;
-        case HelpOption:
-            printUsage(output);
-            return printed();
-        case VersionOption:
-            std::fprintf(output, "emberlet %s\n", ProgramVersion);
-            return printed();
-        default:
-            return wrongOption(argv);
-        }
+    int status = readOptions(argc, argv, result, rateGiven);
+    if (status == RunProgram) {
+        status = readScreensaverWindow(result);
     }
-    if (optind < argc) {
-        std::fprintf(errors, "emberlet: unexpected argument '%s'\n", argv[optind]);
-        return wrongCommandLine();
+    if (status == RunProgram) {
+        status = checkModuleSettings(result, rateGiven);
     }
-    // A screen saver names the window it gives its modules here; --window-id comes first.
-    // Elsewhere no X window can be drawn into: the variable is as wrong as --window-id.
-    const char* given = std::getenv("XSCREENSAVER_WINDOW");
-    const bool named = given && *given;
-    if (named && readingSystem == OptionSystem::Windows) {
-        std::fprintf(errors, "emberlet: XSCREENSAVER_WINDOW names an X window, which this "
-                             "program cannot draw into on Windows\n");
-        return wrongCommandLine();
-    }
-    if (named && readingSystem == OptionSystem::X11 && result.targetWindow == 0) {
-        uintptr_t id = 0;
-        if (!readWindowId(given, id)) {
-            std::fprintf(errors, "emberlet: XSCREENSAVER_WINDOW is not an X window id: '%s'\n",
-                         given);
-            return 1;
-        }
-        result.screensaver = true;
-        result.targetWindow = id;
-        result.targetSource = "XSCREENSAVER_WINDOW";
-    }
-    // A module fills the window it is given: it has no window of its own to fill the screen.
-    if (result.screensaver && result.fullscreen) {
-        std::fprintf(errors,
-                     "emberlet: --fullscreen does not go with %s: a screen saver's module "
-                     "fills the window it is given\n",
-                     result.targetSource ? result.targetSource : "--root");
-        return wrongCommandLine();
-    }
-    if (result.screensaver && !rateGiven) {
-        result.frameRate = ScreensaverFrameRate;
-    }
-    return RunProgram;
+    return status;
 }

@@ -18,7 +18,8 @@
 #   --web      scripts/web.sh (build-web/) and its suite under node and in the browsers
 # Flags add up: `--quick --lint` runs those two stages, in the order above. CTEST_ARGS go to
 # the suites' ctest runs, e.g. `scripts/test.sh --quick -- -R Golden`. The builds and suites
-# use every processor (EMBERLET_JOBS=N: N of them). The build folders are CMakePresets.json's.
+# use every processor (EMBERLET_JOBS=N: N of them). The build folders are CMakePresets.json's,
+# and so are the suites' ctest options (its test presets).
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 
@@ -62,31 +63,27 @@ export EMBERLET_JOBS=${EMBERLET_JOBS:-$(nproc)}
 jobs=$EMBERLET_JOBS
 root=$PWD
 
-# build_and_test PRESET DIR: configures and builds DIR with the preset, then runs its whole
-# suite with the tests in parallel (those that measure hold the lock "timing" among them).
+# build_and_test PRESET: configures and builds with the preset's configure and build presets,
+# then runs its whole suite with its test preset, the tests in parallel (those that measure
+# hold the lock "timing" among them).
 build_and_test() {
     cmake --preset "$1" >/dev/null &&
-        cmake --build "$2" -j "$jobs" &&
-        ctest --test-dir "$2" --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
+        cmake --build --preset "$1" -j "$jobs" &&
+        ctest --preset "$1" -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
 }
 
 normal() {
-    build_and_test normal build
+    build_and_test normal
 }
 
+# The leak check runs with the driver kept loaded (tests/keep_loaded.c, built first) and the
+# suppressions in tests/lsan.supp: the asan test preset's environment. LLVM inside Mesa frees
+# some of its operator-new memory with free(), so that one check is off; it is the driver's,
+# never this code's.
 asan() {
     cmake --preset asan >/dev/null &&
-        cmake --build build-asan -j "$jobs" --target emberlet_keep_loaded || return 1
-    # The leak check runs with the driver kept loaded (tests/keep_loaded.c) and the
-    # suppressions in tests/lsan.supp. LLVM inside Mesa frees some of its operator-new memory
-    # with free(), so that one check is off; it is the driver's, never this code's.
-    (
-        export LD_PRELOAD=$root/build-asan/tests/libemberlet_keep_loaded.so
-        export ASAN_OPTIONS=detect_leaks=1:alloc_dealloc_mismatch=0:verify_asan_link_order=0:check_initialization_order=1:strict_init_order=1:detect_stack_use_after_return=1
-        export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
-        export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-        build_and_test asan build-asan
-    )
+        cmake --build --preset asan -j "$jobs" --target emberlet_keep_loaded &&
+        build_and_test asan
 }
 
 fuzz() {
@@ -100,7 +97,7 @@ lint() {
 # The package is checked where it was built, never installed on this machine.
 package() {
     bash scripts/package.sh build-package &&
-        ctest --test-dir build-package --output-on-failure -j "$jobs"
+        ctest --preset package -j "$jobs"
 }
 
 # The arm64 program's package (scripts/arm64.sh) and its checks, then the program, its tests
@@ -115,8 +112,8 @@ arm64() {
         cmake --preset arm64-suite -DEMBERLET_HOST_BUILD="$root/build-arm64/native" >/dev/null &&
         cmake --build build-arm64/suite -j "$jobs" || return 1
     local status=0
-    ctest --test-dir build-arm64 --output-on-failure -j "$jobs" || status=1
-    ctest --test-dir build-arm64/suite --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
+    ctest --preset arm64 -j "$jobs" || status=1
+    ctest --preset arm64-suite -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
         status=1
     echo "Skipped under qemu-aarch64:"
     skip_reasons build-arm64/suite/Testing/Temporary/LastTest.log
@@ -159,7 +156,7 @@ windows() {
     DISPLAY='' build-windows/wine-run wineboot >/dev/null 2>&1 </dev/null || return 1
     local status=0
     env -u DISPLAY -u WAYLAND_DISPLAY \
-        ctest --test-dir build-windows --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
+        ctest --preset windows -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"} ||
         status=1
     WINEPREFIX=$root/build-windows/wine/prefix wineserver -k 2>/dev/null || true
     return $status
@@ -176,7 +173,7 @@ web() {
             --target trajectory_dump_O2 view_points emberlet-render-frame &&
         bash scripts/web.sh build-web -DEMBERLET_LINUX_BUILD="$root/build-web/linux" || return 1
     (cd tests/web && PUPPETEER_SKIP_DOWNLOAD=1 timeout 600 npm ci --no-audit --no-fund) || return 1
-    ctest --test-dir build-web --output-on-failure -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
+    ctest --preset web -j "$jobs" ${ctest_args[@]+"${ctest_args[@]}"}
 }
 
 failed=()

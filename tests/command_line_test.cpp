@@ -500,6 +500,7 @@ TEST(CommandLine, TheScreenSaversSwitchesAndWhichComesFirst) {
         {"", "--root --delay 0", RunProgram, 0, false, true, 0, ""},
         {"", "--delay 1", RunProgram, 1000, false, false, 0, ""},
         {"", "--delay 1000000", RunProgram, 1, false, false, 0, ""},
+        {"", "--delay 15000", RunProgram, 67, false, false, 0, ""}, // 66.7 a second, to the nearest
         {"", "--delay 010000", RunProgram, 100, false, false, 0, ""},
         {"", "--fps 10 --delay 20000", RunProgram, 50, false, false, 0, ""},
         {"", "--delay 20000 --fps 10", RunProgram, 10, false, false, 0, ""},

@@ -7,7 +7,7 @@
 
 #include "platform/sdl/fullscreen.h"
 #include "platform/additions.h"
-#include "platform/sdl/video.h"
+#include "platform/sdl/display_servers.h"
 #include "platform/sdl/x11_fullscreen.h"
 
 namespace {
@@ -74,10 +74,10 @@ void useSettings(const Settings& settings) {
 }
 
 Uint32 startFullscreenFlags() {
-    // A Wayland window made fullscreen while hidden is configured fullscreen, but some
-    // compositors (KWin) then take its first, windowed-size buffer as the size it wants and
-    // leave it there; one created fullscreen starts at the output's size everywhere.
-    return startFullscreen && videoDriverIs("wayland") ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0;
+    // Where the server needs it (display_servers.cpp says why), the window is created so.
+    const DisplayServer* server = currentDisplayServer();
+    const bool atCreation = server && server->fullscreen == StartFullscreen::AtCreation;
+    return startFullscreen && atCreation ? Uint32(SDL_WINDOW_FULLSCREEN_DESKTOP) : 0;
 }
 
 void applyStartFullscreen(PlatformWindow* window) {

@@ -14,6 +14,7 @@
 
 #include "platform/platform_testing.h"
 #include "platform/sdl/display_connection.h"
+#include "platform/sdl/display_servers.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/window_table.h"
@@ -228,10 +229,12 @@ int MessageBoxA(HWND owner, const char* text, const char* caption, UINT flags) {
     int closed = withCancel ? IDCANCEL : IDOK;
     UINT iconFlags = flags & 0xF0;
 
+    // The server's route: SDL's box where its pixels can show it, otherwise zenity's.
+    const DisplayServer* server = currentDisplayServer();
+    const bool sdlBox = server && server->box == BoxRoute::SdlBox;
     SDL_MessageBoxColorScheme colours;
-    const BoxColours x11Colours =
-        videoDriverIs("x11") ? x11BoxColours(colours) : BoxColours::SdlOwn;
-    if (!videoDriverIs("x11") || (x11Colours == BoxColours::Unshowable && zenityRuns())) {
+    const BoxColours x11Colours = sdlBox ? x11BoxColours(colours) : BoxColours::SdlOwn;
+    if (!sdlBox || (x11Colours == BoxColours::Unshowable && zenityRuns())) {
         // SDL's own zenity call reports a zenity that could not open its window as a box
         // closed without a button; this one tells the two apart.
         const char* labels[2] = {"OK", "Cancel"};

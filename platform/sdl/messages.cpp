@@ -6,6 +6,7 @@
 #include "platform/emulated/home.h"
 #include "platform/emulated/queue.h"
 #include "platform/sdl/display_connection.h"
+#include "platform/sdl/display_servers.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/fullscreen.h"
 #include "platform/sdl/keyboard.h"
@@ -106,7 +107,7 @@ void pumpEvents() {
         case SDL_QUIT:
             // With SDL's signal handlers off, SDL's Wayland driver sends this only when the
             // connection to the compositor is broken.
-            if (videoDriverIs("wayland")) {
+            if (quitMeansLostConnection()) {
                 endForLostDisplay();
             }
             closeEveryWindow();

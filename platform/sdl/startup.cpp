@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include "platform/command_line.h"
+#include "platform/sdl/display_connection.h"
+#include "platform/sdl/display_servers.h"
 #include "platform/sdl/end_signals.h"
 #include "platform/sdl/video.h"
 #include "platform/sdl/wayland_background.h"
@@ -33,12 +35,9 @@ char emptyCommandLine[1] = "";
 
 // True when the video driver SDL chose draws to no screen and nobody asked for it.
 bool fellBackToNoScreen() {
-    if (!videoDriverIs("offscreen") && !videoDriverIs("dummy")) {
-        return false;
-    }
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const char* requested = std::getenv("SDL_VIDEODRIVER");
-    return !requested || std::strstr(requested, driver) == nullptr;
+    const DisplayServer* server = currentDisplayServer();
+    return server && !server->onScreen &&
+           !(std::getenv("SDL_VIDEODRIVER") && driverAllowed(*server));
 }
 
 // Descriptors 0 to 2 that were closed at start are opened on /dev/null, lowest first, so that
@@ -70,21 +69,43 @@ const char* runtimeFolderFault() {
     return "";
 }
 
-// What the windowing system's variable named: `DISPLAY=:1`, or that it is not set (with the
-// name the Wayland library then tries).
+// What a variable named: `XAUTHORITY=/home/ann/.Xauthority`, or that it is not set.
 void describeVariable(char* out, size_t size, const char* name) {
     const char* value = std::getenv(name);
     if (value) {
         std::snprintf(out, size, "%s=%s", name, value);
-    } else if (std::strcmp(name, "WAYLAND_DISPLAY") == 0) {
-        std::snprintf(out, size, "%s not set, so wayland-0 was tried", name);
     } else {
         std::snprintf(out, size, "%s not set", name);
     }
-    const char* fault = std::strcmp(name, "WAYLAND_DISPLAY") == 0 ? runtimeFolderFault() : "";
+}
+
+// What the server's variable named: `DISPLAY=:1`, or that it is not set (with the name its
+// library then tries), and what is wrong with the runtime folder where the server needs one.
+void describeServer(char* out, size_t size, const DisplayServer& server) {
+    describeVariable(out, size, server.variable);
+    size_t used = std::strlen(out);
+    if (!std::getenv(server.variable) && server.unsetName[0] != '\0') {
+        std::snprintf(out + used, size - used, ", so %s was tried", server.unsetName);
+    }
+    const char* fault = server.runtimeFolder ? runtimeFolderFault() : "";
     if (fault[0] != '\0') {
-        size_t used = std::strlen(out);
+        used = std::strlen(out);
         std::snprintf(out + used, size - used, ", %s", fault);
+    }
+}
+
+// Every on-screen server's description, `DISPLAY=:1; WAYLAND_DISPLAY=wayland-1`, but
+// `skipped`'s (nullptr: none).
+void describeServers(char* out, size_t size, const DisplayServer* skipped) {
+    out[0] = '\0';
+    for (const DisplayServer& server : displayServers()) {
+        if (!server.onScreen || &server == skipped) {
+            continue;
+        }
+        char one[256];
+        describeServer(one, sizeof one, server);
+        const size_t used = std::strlen(out);
+        std::snprintf(out + used, size - used, "%s%s", used ? "; " : "", one);
     }
 }
 
@@ -103,17 +124,20 @@ void describeRefusal(char* out, size_t size, const char* reason) {
 // each one tried.
 void noDisplayReason(char* out, size_t size) {
     out[0] = '\0';
-    const char* systems[][2] = {{"x11", "DISPLAY"}, {"wayland", "WAYLAND_DISPLAY"}};
-    for (const auto& system : systems) {
+    for (const DisplayServer& server : displayServers()) {
+        if (!server.onScreen) {
+            continue;
+        }
         char one[256];
-        if (SDL_VideoInit(system[0]) == 0) {
+        if (SDL_VideoInit(server.driver) == 0) {
             SDL_VideoQuit();
-            std::snprintf(one, sizeof one, "%s opened, but SDL chose another driver", system[0]);
+            std::snprintf(one, sizeof one, "%s opened, but SDL chose another driver",
+                          server.driver);
         } else {
             std::snprintf(one, sizeof one, "%s", SDL_GetError());
         }
         char tried[256];
-        describeVariable(tried, sizeof tried, system[1]);
+        describeServer(tried, sizeof tried, server);
         size_t used = std::strlen(out);
         std::snprintf(out + used, size - used, "%s%s (%s)", used ? "; " : "", one, tried);
     }
@@ -122,28 +146,29 @@ void noDisplayReason(char* out, size_t size) {
 // The screen saver's module's --root in a Wayland session: the desktop's background, on the
 // compositor's layer shell, through a connection of the home's own; SDL's video is not started.
 int runOnBackground() {
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    switch (openBackground(DisplayAnswerMs)) {
+    const DisplayServer& server = backgroundServer();
+    const char* named = std::getenv(server.variable);
+    const char* display = named ? named : server.unsetName;
+    switch (openBackground(DisplayAnswerMs, endForLostDisplay)) {
     case BackgroundStart::Opened:
+        useOwnConnection(server);
         break;
     case BackgroundStart::Silent:
-        std::fprintf(stderr,
-                     "emberlet: cannot open a display: WAYLAND_DISPLAY=%s does not answer (%d s)\n",
-                     wayland ? wayland : "wayland-0", DisplayAnswerMs / 1000);
+        std::fprintf(stderr, "emberlet: cannot open a display: %s=%s does not answer (%d s)\n",
+                     server.variable, display, DisplayAnswerMs / 1000);
         return 1;
     case BackgroundStart::NoCompositor: {
-        char x11[256], tried[256];
-        describeVariable(x11, sizeof x11, "DISPLAY");
-        describeVariable(tried, sizeof tried, "WAYLAND_DISPLAY");
-        std::fprintf(stderr, "emberlet: cannot open a display: wayland not available (%s; %s)\n",
-                     x11, tried);
+        char tried[512];
+        describeServers(tried, sizeof tried, nullptr);
+        std::fprintf(stderr, "emberlet: cannot open a display: %s not available (%s)\n",
+                     server.driver, tried);
         return 1;
     }
     case BackgroundStart::NoLayerShell:
         std::fprintf(stderr,
                      "emberlet: cannot draw the desktop's background: the compositor at "
-                     "WAYLAND_DISPLAY=%s offers no layer shell (zwlr_layer_shell_v1)\n",
-                     wayland ? wayland : "wayland-0");
+                     "%s=%s offers no layer shell (zwlr_layer_shell_v1)\n",
+                     server.variable, display);
         return 1;
     }
     passWaylandMessages();
@@ -180,22 +205,18 @@ int main(int argc, char* argv[]) {
         return runOnBackground();
     }
     // Xlib and the Wayland library wait for a server's first answer without end: a server
-    // that says nothing is given up on with the line below.
-    const char* display = std::getenv("DISPLAY");
+    // that says nothing is given up on with the line below. Those SDL may try are asked, in
+    // its order; a module's only its own server.
+    for (const DisplayServer& server : displayServers()) {
+        const bool tried = settings.screensaver ? server.modules : driverAllowed(server);
+        if (tried && server.answers && !server.answers(DisplayAnswerMs)) {
+            const char* value = std::getenv(server.variable);
+            std::fprintf(stderr, "emberlet: cannot open a display: %s=%s does not answer (%d s)\n",
+                         server.variable, value ? value : server.unsetName, DisplayAnswerMs / 1000);
+            return 1;
+        }
+    }
     const char* driver = std::getenv("SDL_VIDEODRIVER");
-    const char* silent = nullptr;
-    if (display && (settings.screensaver || !driver || std::strstr(driver, "x11")) &&
-        !x11DisplayAnswers(DisplayAnswerMs)) {
-        silent = "DISPLAY";
-    } else if (!settings.screensaver && !waylandDisplayAnswers(DisplayAnswerMs)) {
-        silent = "WAYLAND_DISPLAY";
-    }
-    if (silent) {
-        const char* value = std::getenv(silent);
-        std::fprintf(stderr, "emberlet: cannot open a display: %s=%s does not answer (%d s)\n",
-                     silent, value ? value : "wayland-0", DisplayAnswerMs / 1000);
-        return 1;
-    }
     // An X server that refused the client (its authorization) refuses SDL too, and the X
     // library would write the same reason again for each of SDL's tries: SDL tries Wayland
     // alone, where it may, and the line says why X did not open.
@@ -217,7 +238,7 @@ int main(int argc, char* argv[]) {
     setVideoHints();
     drawOnNamedScreen();
     if (settings.screensaver) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11"); // the window given is an X window
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, moduleServer().driver); // the window given is its
         catchEmbeddedWindowErrors();
         if (settings.targetWindow != 0) {
             watchGivenWindow(settings.targetWindow);
@@ -230,13 +251,14 @@ int main(int argc, char* argv[]) {
     char reason[1024] = "";
     bool opened = SDL_Init(SDL_INIT_VIDEO) == 0;
     if (!opened) {
-        char x11[256], wayland[256];
-        describeVariable(x11, sizeof x11, "DISPLAY");
-        describeVariable(wayland, sizeof wayland, "WAYLAND_DISPLAY");
+        // After a refusal the line has the X server's reason and the others' displays.
+        char tried[512];
         if (refused[0] != '\0') {
-            std::snprintf(reason, sizeof reason, "%s; %s (%s)", refused, SDL_GetError(), wayland);
+            describeServers(tried, sizeof tried, &moduleServer());
+            std::snprintf(reason, sizeof reason, "%s; %s (%s)", refused, SDL_GetError(), tried);
         } else {
-            std::snprintf(reason, sizeof reason, "%s (%s; %s)", SDL_GetError(), x11, wayland);
+            describeServers(tried, sizeof tried, nullptr);
+            std::snprintf(reason, sizeof reason, "%s (%s)", SDL_GetError(), tried);
         }
     } else if (fellBackToNoScreen()) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -249,7 +271,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     passWaylandMessages();
-    watchX11Connection();
+    watchX11Connection(endForLostDisplay);
 
     int status = WinMain(&programInstance, nullptr, emptyCommandLine, SW_SHOW);
     SDL_Quit();

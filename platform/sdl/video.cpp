@@ -1,7 +1,6 @@
 // SDL's video subsystem: the hints the layer's effects need, set before video starts, the
-// start itself for callers that come before any window, and which driver SDL runs.
+// start itself for callers that come before any window.
 #include <SDL.h>
-#include <cstring>
 
 #include "platform/additions.h"
 #include "platform/sdl/video.h"
@@ -23,11 +22,6 @@ bool ensureVideo() {
     }
     setVideoHints();
     return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
-}
-
-bool videoDriverIs(const char* name) {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && std::strcmp(driver, name) == 0;
 }
 
 void reportSdlFailure(const char* what) {

@@ -27,11 +27,14 @@
 #include <poll.h>
 
 #include "platform/additions.h"
-#include "platform/sdl/display_connection.h"
 #include "platform/sdl/gl_context.h"
+#include "platform/sdl/timed_call.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 
 namespace {
+
+// What a broken connection does, given by openBackground; it does not return.
+void (*endRun)() = nullptr;
 
 constexpr int MaxOutputs = 16;
 // The versions bound, at most: the newest the home knows of each (what it uses, but the buffer
@@ -336,7 +339,7 @@ bool takeEvents(int milliseconds) {
     while (wl_display_prepare_read(display) != 0) {
         const int n = wl_display_dispatch_pending(display);
         if (n < 0) {
-            endForLostDisplay();
+            endRun();
         }
         taken += n;
     }
@@ -344,7 +347,7 @@ bool takeEvents(int milliseconds) {
     if (wl_display_flush(display) < 0) {
         if (errno != EAGAIN) {
             wl_display_cancel_read(display);
-            endForLostDisplay();
+            endRun();
         }
         wanted |= POLLOUT; // the rest goes once the socket takes it
     }
@@ -352,14 +355,14 @@ bool takeEvents(int milliseconds) {
     const int ready = poll(&connection, 1, taken > 0 ? 0 : milliseconds);
     if (ready > 0 && (connection.revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
         if (wl_display_read_events(display) < 0) {
-            endForLostDisplay();
+            endRun();
         }
     } else {
         wl_display_cancel_read(display);
     }
     const int n = wl_display_dispatch_pending(display);
     if (n < 0) {
-        endForLostDisplay();
+        endRun();
     }
     return taken + n > 0;
 }
@@ -470,7 +473,8 @@ bool backgroundOnWayland() {
     return (wayland && wayland[0] != '\0') || !std::getenv("DISPLAY");
 }
 
-BackgroundStart openBackground(int milliseconds) {
+BackgroundStart openBackground(int milliseconds, void (*lost)()) {
+    endRun = lost;
     if (!returnsInTime(connectAndLearn, milliseconds)) {
         return BackgroundStart::Silent; // (its thread still holds the connection)
     }
@@ -520,7 +524,7 @@ bool createBackground(PlatformWindow* window) {
     closeAsked = false;
     settle(); // a surface on every output, then their sizes
     if (wl_display_roundtrip(display) < 0) {
-        endForLostDisplay();
+        endRun();
     }
     settle();
     return true;

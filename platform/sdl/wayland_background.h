@@ -20,8 +20,9 @@ enum class BackgroundStart {
     NoLayerShell, // it offers no zwlr_layer_shell_v1
 };
 // Connects to the compositor and learns its outputs, waiting at most `milliseconds` for its
-// answer. Called once, before WinMain.
-BackgroundStart openBackground(int milliseconds);
+// answer; from then on a broken connection calls `lost`, which ends the run. Called once,
+// before WinMain.
+BackgroundStart openBackground(int milliseconds, void (*lost)());
 // True once the connection is open: the desktop window is the background from then on.
 bool backgroundOpen();
 // Ends the connection, at the end of the run.
@@ -56,7 +57,7 @@ bool swapBackground();
 // Takes the compositor's news that have come, without waiting: outputs that came or went,
 // sizes, frames shown; true when there were some. When the compositor has taken away the last
 // output's surface, the window is closed (WM_CLOSE); a connection that broke ends the run
-// (endForLostDisplay).
+// (openBackground's `lost`).
 bool followBackground();
 // Waits up to `milliseconds` for the compositor's news and takes them: true when some came.
 bool waitForBackground(int milliseconds);

@@ -10,7 +10,7 @@
 
 #include <SDL.h>
 
-#include "platform/sdl/display_connection.h"
+#include "platform/sdl/timed_call.h"
 #include "platform/sdl/wayland_decorations.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include "platform/sdl/display_connection.h"
+#include "platform/sdl/timed_call.h"
 #include "platform/sdl/x11_display_connection.h"
 
 namespace {
@@ -22,17 +22,20 @@ namespace {
 // Set by the child SDL forks to show its X11 box when that child's connection breaks; shared
 // with this process, which would otherwise go on to try zenity on the dead display.
 volatile sig_atomic_t* lostInBox = nullptr;
+// What a lost connection does, given by watchX11Connection; it does not return.
+void (*endRun)() = nullptr;
 
 // Before SDL forks again after a box whose child lost the display.
 void beforeFork() {
     if (lostInBox && *lostInBox != 0) {
-        endForLostDisplay();
+        endRun();
     }
 }
 
 // Xlib calls this when the connection breaks and ends the process if it returns.
 int onBrokenXConnection(Display*) {
-    endForLostDisplay();
+    endRun();
+    _exit(1); // (endRun does not return)
 }
 
 // What the trial connection found: whether DISPLAY names a screen other than the first, and
@@ -140,7 +143,8 @@ void catchGlxErrors() {
     }
 }
 
-void watchX11Connection() {
+void watchX11Connection(void (*lost)()) {
+    endRun = lost;
     void* page = mmap(nullptr, sizeof(sig_atomic_t), PROT_READ | PROT_WRITE,
                       MAP_SHARED | MAP_ANONYMOUS, -1, 0);
     if (page != MAP_FAILED) {

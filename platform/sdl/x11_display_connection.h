@@ -20,8 +20,9 @@ void drawOnNamedScreen();
 // its own line and box. Called after x11DisplayAnswers, before SDL opens the display.
 void catchGlxErrors();
 
-// From now on a broken X connection ends the run (endForLostDisplay).
-void watchX11Connection();
+// From now on a broken X connection, in the program or in the child of its box, calls `lost`,
+// which ends the run.
+void watchX11Connection(void (*lost)());
 // In the box's child: tells the program that the display was lost, so that it ends too rather
 // than try another kind of box on the dead display.
 void noteDisplayLostInBox();

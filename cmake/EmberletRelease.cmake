@@ -1,0 +1,35 @@
+# The release's date in the forms the packages and the manual page need, from its ISO form:
+# emberlet_release_forms(DATE) sets, in the caller's scope,
+#   EMBERLET_RELEASE_MONTH           "December 2026" (the manual page's month)
+#   EMBERLET_RELEASE_DATE_RFC2822    "Tue, 22 Dec 2026 12:00:00 +0000" (the changelog's date)
+#   EMBERLET_RELEASE_STAMP           "202612221200.00" (the packages' file times, touch -t)
+# The time of day is noon, the same everywhere the release's files are dated.
+function(emberlet_release_forms date)
+    if(NOT date MATCHES "^([0-9][0-9][0-9][0-9])-(0[1-9]|1[0-2])-(0[1-9]|[12][0-9]|3[01])$")
+        message(FATAL_ERROR "The release's date is YYYY-MM-DD, not '${date}'")
+    endif()
+    set(year ${CMAKE_MATCH_1})
+    # (math() reads a leading zero as decimal; the day keeps none in the RFC 2822 form)
+    math(EXPR month "${CMAKE_MATCH_2}")
+    math(EXPR day "${CMAKE_MATCH_3}")
+    math(EXPR month_index "${month} - 1")
+    set(names January February March April May June July August September October November December)
+    list(GET names ${month_index} month_name)
+    # The day of the week (0: Sunday) by Sakamoto's method: January and February count as the
+    # months of the year before.
+    set(offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+    list(GET offsets ${month_index} month_offset)
+    set(y ${year})
+    if(month LESS 3)
+        math(EXPR y "${y} - 1")
+    endif()
+    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${month_offset} + ${day}) % 7")
+    set(names Sun Mon Tue Wed Thu Fri Sat)
+    list(GET names ${weekday} weekday_name)
+    string(SUBSTRING ${month_name} 0 3 month_abbreviation)
+    string(REPLACE "-" "" stamp "${date}")
+    set(EMBERLET_RELEASE_MONTH "${month_name} ${year}" PARENT_SCOPE)
+    set(EMBERLET_RELEASE_DATE_RFC2822
+        "${weekday_name}, ${day} ${month_abbreviation} ${year} 12:00:00 +0000" PARENT_SCOPE)
+    set(EMBERLET_RELEASE_STAMP "${stamp}1200.00" PARENT_SCOPE)
+endfunction()
