@@ -34,7 +34,9 @@ not() {
 }
 
 # wait_output SECONDS COMMAND...: waits as wait_until does until COMMAND prints something, and
-# prints that; false when it never does.
+# prints that; false when it never does. Bash writes that a line at a time: a reader that
+# leaves after the first line (head -n1) can end it with SIGPIPE, a failure under pipefail, so
+# take a line from the whole output instead.
 wait_output() {
     local seconds=$1
     shift

@@ -134,7 +134,8 @@ line=$(wait_output 3 logged) || fail "xscreensaver logged no end of pid $module_
 ! grep -q 'abnormally' "$saver_log" || fail "xscreensaver logged: $(grep 'abnormally' "$saver_log")"
 echo "-cycle: ${line#*: *: }"
 new_module() { on_this_display | grep -vxF "$before_cycle"; }
-module_pid=$(wait_output 10 new_module | head -n1) || fail "no module again within 10 s of -cycle (log: $saver_log)"
+module_pid=$(wait_output 10 new_module) || fail "no module again within 10 s of -cycle (log: $saver_log)"
+module_pid=${module_pid%%$'\n'*} # the first screen's (of one a screen)
 # The new module is stopped only once it draws: its window's title shows the rate.
 drawing() { local w; for w in $(program_windows); do has_rate_title "$w" && echo "$w"; done; }
 wait_output 20 drawing >/dev/null || fail "the module started again by -cycle did not draw within 20 s (log: $saver_log)"
