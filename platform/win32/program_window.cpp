@@ -117,20 +117,49 @@ void postHeldKeys() {
     heldKeyCount = 0;
 }
 
+// A taken key never reaches the system's key state, so the hook keeps ALT's itself: ALT and the
+// keys typed while it is held are system keys, with the context bit (DefWindowProc's ALT+F4).
+bool altHeld = false;
+
+// The key a window's message names: each side's SHIFT, CTRL and ALT by their common key.
+WPARAM windowKeyOf(DWORD vkCode) {
+    switch (vkCode) {
+    case VK_LSHIFT:
+    case VK_RSHIFT:
+        return VK_SHIFT;
+    case VK_LCONTROL:
+    case VK_RCONTROL:
+        return VK_CONTROL;
+    case VK_LMENU:
+    case VK_RMENU:
+        return VK_MENU;
+    default:
+        return WPARAM(vkCode);
+    }
+}
+
 LRESULT CALLBACK holdKeys(int code, WPARAM wParam, LPARAM lParam) {
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     if (code == HC_ACTION && (key->flags & LLKHF_INJECTED) == 0 && programsKeyboard() &&
         (keyWindow != nullptr || heldKeyCount < MaxHeldKeys)) {
         const bool up = (key->flags & LLKHF_UP) != 0;
-        const bool system = wParam == WM_SYSKEYDOWN || wParam == WM_SYSKEYUP;
+        const WPARAM windowKey = windowKeyOf(key->vkCode);
+        const bool alt = windowKey == VK_MENU;
+        // ALT's own press is typed with ALT held; its release is not.
+        const bool withAlt = alt ? !up : altHeld || (key->flags & LLKHF_ALTDOWN) != 0;
+        const bool system = withAlt || (alt && up) || windowKey == VK_F10 ||
+                            wParam == WM_SYSKEYDOWN || wParam == WM_SYSKEYUP;
+        if (alt) {
+            altHeld = !up;
+        }
         // As the window would have had it: repeat count 1, the scan code, the extended bit,
-        // and for a release the previous-state and transition bits.
+        // the context bit (ALT held), and for a release the previous-state and transition bits.
         const LPARAM keyData = LPARAM(1 | (LPARAM(key->scanCode & 0xFF) << 16) |
                                       ((key->flags & LLKHF_EXTENDED) ? LPARAM(1) << 24 : 0) |
-                                      (up ? LPARAM(3) << 30 : 0));
+                                      (withAlt ? LPARAM(1) << 29 : 0) | (up ? LPARAM(3) << 30 : 0));
         const UINT message =
             system ? (up ? WM_SYSKEYUP : WM_SYSKEYDOWN) : (up ? WM_KEYUP : WM_KEYDOWN);
-        heldKeys[heldKeyCount++] = HeldKey{message, WPARAM(key->vkCode), keyData};
+        heldKeys[heldKeyCount++] = HeldKey{message, windowKey, keyData};
         if (keyWindow != nullptr) {
             postHeldKeys();
         }

@@ -59,6 +59,12 @@ typed_after_ok Escape
 expect_exit 15 0 "ESC typed at once after Return on OK"
 echo "ok: ESC typed at once after Return on OK puts the fire out, status 0"
 
+# ALT+F4 as well: the key taken on its way still says that ALT was held, so that the window's
+# default procedure closes it.
+typed_after_ok alt+F4
+expect_exit 15 0 "ALT+F4 typed at once after Return on OK"
+echo "ok: ALT+F4 typed at once after Return on OK closes the window, status 0"
+
 # ENTER holds the picture: two pictures of the fire's window half a second apart are the same.
 typed_after_ok Return
 fire=$(wait_output 10 place Emberlet '*') || fail "no fire window within 10 s of Return on OK"
