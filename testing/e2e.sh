@@ -313,6 +313,22 @@ brightest() {
         awk '$1 + $2 >= best { best = $1 + $2; line = $0 } END { print line }'
 }
 
+# wait_for_flames SECONDS WIDTHxHEIGHT COMMAND...: takes pictures with COMMAND (which prints
+# the picture's file) until one has bright flames above the fire (fire_in_place's "flames"),
+# for at most SECONDS; false when none has. A frame moves the fire on by a quarter of a second
+# at most, so where frames come slower than four a second (a loaded machine, an emulator) the
+# fire builds up more slowly than the clock runs.
+wait_for_flames() {
+    local seconds=$1 size=$2
+    shift 2
+    WAIT_STEP=0.5 wait_until "$seconds" flames_shown "$size" "$@" # (a picture a try)
+}
+flames_shown() {
+    local size=$1
+    shift
+    (fire_in_place "$("$@")" "$size" flames 2>/dev/null)
+}
+
 # fire_in_place PICTURE WIDTHxHEIGHT [NAMES]: in a picture of a client area of that size, wood
 # where the view ($VIEW_POINTS) puts both ends of every log, and bright flames above the fire.
 # NAMES, an extended regex, picks the points to check (default: the logs and the flames).

@@ -27,18 +27,10 @@ eval "$(xdotool getwindowgeometry --shell "$window")"
 [ "$WIDTH" -eq 640 ] && [ "$HEIGHT" -eq 480 ] ||
     fail "client area ${WIDTH}x${HEIGHT}, expected 640x480 with no window manager"
 
-# Let the fire build up (a flame lives 3 s), then look at it. A frame moves the fire on by a
-# quarter of a second at most, so where frames come slower than four a second (under an
-# emulator) the fire takes longer to build: there its flames are waited for, up to 30 s.
+# Let the fire build up (a flame lives 3 s), then look at it.
 sleep 2
-built=$EPOCHREALTIME
+wait_for_flames 30 640x480 screenshot "$window" run_start.png || true
 before=$(screenshot "$window" run_start.png)
-until (fire_in_place "$before" 640x480 flames 2>/dev/null) ||
-    awk -v t="$(since "$built")" 'BEGIN { exit !(t > 30) }'; do
-    sleep 0.5
-    before=$(screenshot "$window" run_start.png)
-done
-
 fire_in_place "$before" 640x480
 read -r r g b < <(pixel "$before" 2 2)
 [ "$r" -le 8 ] && [ "$g" -le 8 ] && [ "$b" -le 8 ] || fail "top left corner not black: $r $g $b"

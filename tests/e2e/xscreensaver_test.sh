@@ -113,6 +113,7 @@ for screen in $(seq 0 $((SCREENS - 1))); do
     wait_until 10 has_rate_title "$window" || fail "the module drew no frame-rate title on $DISPLAY within 10 s"
     sleep 2
     eval "$(xdotool getwindowgeometry --shell "$window")"
+    wait_for_flames 20 "${WIDTH}x${HEIGHT}" screenshot root "xscreensaver$screen.png" || true
     fire_in_place "$(screenshot root "xscreensaver$screen.png")" "${WIDTH}x${HEIGHT}"
     echo "-activate: the fire in the screen saver's window ${WIDTH}x${HEIGHT} on $DISPLAY"
 done
