@@ -2,6 +2,7 @@
 // pixel format, size and viewport, paint and the frame clock, keys, destruction.
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "render/renderer.h"
@@ -147,7 +148,8 @@ TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnrou
     EXPECT_EQ(frameCount, 1) << "one frame drawn";
     EXPECT_FALSE(platformNeedsPaint(window)) << "the frame validates the window";
     EXPECT_GE(elapsed, 0.1f);
-    EXPECT_EQ(frameDelta, elapsed) << "the first frame's delta is its elapsed";
+    EXPECT_EQ(frameDelta, std::min(elapsed, float(frameDeltaLimit())))
+        << "the first frame's delta is its elapsed (up to the bound, on a slow machine)";
 
     // 20 s in, where a float steps by 1/524288 s: the first frame's step is the bound, and
     // the clock keeps the whole time.
@@ -158,19 +160,26 @@ TEST_F(WindowProcTest, FirstFrameDeltaIsItsElapsedAndLaterDeltasComeFromTheUnrou
     EXPECT_GE(elapsed, float(start));
     EXPECT_EQ(frameDelta, float(MaxFrameDelta)) << "a step over 20 s is bounded";
 
+    // (A frame that an emulator or a loaded machine makes longer than the bound steps by it.)
     const float step = 1.0f / 524288.0f; // spacing of floats between 16 and 32
     bool finerThanStoredDifference = false;
+    int withinBound = 0;
     for (int frame = 0; frame < 5; ++frame) {
         float previous = elapsed;
         SDL_Delay(3);
         paintOnce();
         EXPECT_GT(frameDelta, 0.0f);
+        if (double(elapsed) - double(previous) > frameDeltaLimit() + double(step)) {
+            EXPECT_EQ(frameDelta, float(frameDeltaLimit())) << "a slow frame's step is the bound";
+            continue;
+        }
+        ++withinBound;
         EXPECT_NEAR(frameDelta, elapsed - previous, step) << "about the time between readings";
         if (std::fmod(double(frameDelta), double(step)) != 0.0) {
             finerThanStoredDifference = true;
         }
     }
-    EXPECT_TRUE(finerThanStoredDifference)
+    EXPECT_TRUE(withinBound == 0 || finerThanStoredDifference)
         << "frameDelta is not the difference of two stored floats";
     running = false;
 }
