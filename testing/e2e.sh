@@ -329,6 +329,20 @@ flames_shown() {
     (fire_in_place "$("$@")" "$size" flames 2>/dev/null)
 }
 
+# wait_fire_seconds WINDOW SECONDS: waits until the program's fire has run about SECONDS of its
+# own time, reckoned each second from the frame rate in WINDOW's title: as a frame moves the
+# fire on by a quarter of a second at most, below four frames a second (a loaded machine, the
+# sanitizers, an emulator) the fire runs slower than the clock. At most twelve times SECONDS.
+wait_fire_seconds() {
+    local window=$1 seconds=$2 fire=0 waited=0 rate
+    while awk -v f="$fire" -v s="$seconds" -v w="$waited" 'BEGIN { exit !(f < s && w < 12 * s) }'; do
+        sleep 1
+        waited=$((waited + 1))
+        rate=$(title_of "$window" | sed -n 's/^Emberlet - \([0-9.e+]*\) fps$/\1/p')
+        fire=$(awk -v f="$fire" -v r="${rate:-0}" 'BEGIN { s = 0.25 * r; print f + (s < 1 ? s : 1) }')
+    done
+}
+
 # fire_in_place PICTURE WIDTHxHEIGHT [NAMES]: in a picture of a client area of that size, wood
 # where the view ($VIEW_POINTS) puts both ends of every log, and bright flames above the fire.
 # NAMES, an extended regex, picks the points to check (default: the logs and the flames).

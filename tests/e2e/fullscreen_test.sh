@@ -20,7 +20,7 @@ open_effect_window window --fullscreen
 wait_output 3 geometry_is "$window" 1920 1080 0 0 >/dev/null ||
     fail "--fullscreen: client area $(xdotool getwindowgeometry "$window" | tr '\n' ' '), expected 1920x1080 at 0,0"
 # The steady fire of the golden frame (five seconds after start-up) in the screen's middle.
-sleep 5
+wait_fire_seconds "$window" 5
 full=$(screenshot "$window" "fullscreen_${MANAGER}.png")
 fire_in_place "$full" 1920x1080 "log.*"
 # The view keeps the height from -1 to 1: the middle 1440x1080 is the golden frame's view.
