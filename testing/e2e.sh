@@ -12,8 +12,7 @@ if [ -n "${EMBERLET_SKIP:-}" ]; then
 fi
 # How many times longer the program may take to answer than it does here: more than 1 under an
 # emulator (EMBERLET_PATIENCE, from tests/CMakeLists.txt). It lengthens the time limits of the
-# program's answers and the time its fire is given to build up, never a rate or a processor
-# time that a test measures.
+# program's answers, never a rate or a processor time that a test measures.
 PATIENCE=${EMBERLET_PATIENCE:-1}
 # patient SECONDS: SECONDS times PATIENCE.
 patient() {

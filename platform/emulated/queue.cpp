@@ -17,7 +17,6 @@ namespace {
 
 MessageRing queue;
 QueuedMessage lastTaken = {}; // the key message last taken, for TranslateMessage and GetKeyState
-bool keyTaken = false;
 
 bool quitPosted = false;
 int quitCode = 0;
@@ -57,7 +56,6 @@ void purgeWindowMessages(HWND window) {
 void resetQueue() {
     ringClear(queue);
     lastTaken = {};
-    keyTaken = false;
     quitPosted = false;
     quitCode = 0;
 }
@@ -75,7 +73,6 @@ BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UIN
         *message = queued.message;
         if (remove && queued.message.message == WM_KEYDOWN) {
             lastTaken = queued;
-            keyTaken = true;
         }
         return 1;
     }
@@ -118,8 +115,8 @@ void PostQuitMessage(int exitCode) {
 }
 
 BOOL TranslateMessage(const MSG* message) {
-    if (!message || message->message != WM_KEYDOWN || !keyTaken ||
-        !sameMessage(*message, lastTaken.message) || lastTaken.character < 0) {
+    if (!message || message->message != WM_KEYDOWN || !sameMessage(*message, lastTaken.message) ||
+        lastTaken.character < 0) {
         return 0;
     }
     postMessage(message->hwnd, WM_CHAR, WPARAM(lastTaken.character), message->lParam);
@@ -127,7 +124,7 @@ BOOL TranslateMessage(const MSG* message) {
 }
 
 SHORT GetKeyState(int virtualKey) {
-    const unsigned noted = keyTaken ? unsigned(lastTaken.modifiers) : 0u;
+    const unsigned noted = unsigned(lastTaken.modifiers); // none before the first key
     unsigned down = 0, on = 0;
     switch (virtualKey) {
     case VK_SHIFT:

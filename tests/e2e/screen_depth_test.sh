@@ -32,7 +32,7 @@ boxes() {
     else
         id=$(shown_program_window)
         wait_until 3 has_rate_title "$id" || fail "$name: no frame-rate title"
-        sleep "$(patient 2)" # the fire built up, its smoke steady
+        wait_fire_seconds "$id" 2 # the fire built up, its smoke steady
         fire_in_place "$(screenshot "$id" "fire_$name.png")" "$(client_size "$id")" 'log.*'
         shown_on_screen "$id" "screen_$name.png"
         type_key "$id" Escape
